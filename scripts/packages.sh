@@ -1,0 +1,25 @@
+# Sourced by play.sh and test.sh: installs the Debian packages the build needs
+# when any are missing (apt-get update once, then one install).
+
+# Everything the game, its tests and its benchmarks build against or run with.
+GANTRYBELL_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libvorbis-dev libpng-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libfreetype-dev
+  xvfb xauth xdotool x11-utils imagemagick
+)
+
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}

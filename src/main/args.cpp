@@ -1,0 +1,58 @@
+// Command-line scanning, seed parsing and the environment variables.
+#include "main/args.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+
+bool has_option(std::span<const std::string> args, std::string_view option) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (args[i] == option) return true;
+  return false;
+}
+
+std::optional<std::string> option_value(std::span<const std::string> args,
+                                        std::string_view option) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != option) continue;
+    if (i + 1 < args.size()) return args[i + 1];
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint64_t> parse_seed(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = uint64_t(c - '0');
+    if (value > (max - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+uint64_t clock_seed() {
+  using namespace std::chrono;
+  const auto since_epoch = system_clock::now().time_since_epoch();
+  if (since_epoch.count() < 0) return 1887;
+  return uint64_t(duration_cast<milliseconds>(since_epoch).count());
+}
+
+uint64_t derive_seed(std::span<const std::string> args) {
+  if (const auto text = option_value(args, "--seed"))
+    if (const auto seed = parse_seed(*text)) return *seed;
+  return clock_seed();
+}
+
+Environment read_environment() {
+  Environment env;
+  if (const char* root = std::getenv("ORLOP_GAME_ROOT")) env.game_root = root;
+  const char* mute = std::getenv("ORLOP_MUTE");
+  env.mute = mute != nullptr && *mute != '\0';
+  env.dev = std::getenv("ORLOP_DEV") != nullptr;
+  return env;
+}

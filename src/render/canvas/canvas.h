@@ -1,0 +1,60 @@
+// The 960 x 540 frame buffer, decoded pictures, and the drawing primitives
+// every scene is built from. All primitives clip silently to the canvas.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+constexpr uint32_t CANVAS_WIDTH = 960;
+constexpr uint32_t CANVAS_HEIGHT = 540;
+constexpr uint32_t INK = 0x1A1410;  // the near-black brown of every outline
+
+// Pixels are 0x00RRGGBB, row-major, top row first. Allocated once, repainted
+// in place every frame.
+struct Canvas {
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+// A decoded image: straight (not premultiplied) RGBA bytes, row-major.
+struct Picture {
+  std::vector<uint8_t> rgba;
+  uint32_t width = 0;
+  uint32_t height = 0;
+
+  bool operator==(const Picture&) const = default;
+};
+
+// A black canvas of the given size (960 x 540 for the game; tests use smaller ones).
+Canvas make_canvas(uint32_t width = CANVAS_WIDTH, uint32_t height = CANVAS_HEIGHT);
+
+// Saturating float-to-int toward zero: NaN is 0, out-of-range values clamp.
+int32_t trunc_i32(float value);
+
+struct PointF {
+  float x;
+  float y;
+};
+
+void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+void outline_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness,
+                  uint32_t colour);
+void draw_panel(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fill);
+void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
+                float alpha);
+void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour);
+void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour);
+void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour);
+void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
+void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
+               uint32_t colour);
+void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour);
+void fill_polygon_outlined(Canvas& canvas, std::span<const PointF> points, uint32_t colour);
+void blit(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, float opacity,
+          bool additive);
+void blit_scaled(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, int32_t w,
+                 int32_t h);
