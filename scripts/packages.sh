@@ -6,7 +6,7 @@ GANTRYBELL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libfreetype-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
 )
 
 ensure_packages() {

@@ -1,0 +1,126 @@
+// The SDL2 window: a window surface the canvas is copied into, and the event pump.
+#include "main/platform_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+struct PlatformWindow {
+  SDL_Window* window = nullptr;
+  SDL_Surface* canvas_surface = nullptr;  // wraps the canvas's pixels; made on the first present
+  const uint32_t* canvas_pixels = nullptr;
+  bool open = true;
+  std::array<KeyState, KEY_COUNT> keys{};
+};
+
+namespace {
+
+constexpr std::array<SDL_Scancode, KEY_COUNT> KEY_SCANCODES = {
+    SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE,
+    SDL_SCANCODE_1,     SDL_SCANCODE_2,      SDL_SCANCODE_3,
+};
+
+// SDL quietly falls back to drivers that show nothing when no display is
+// reachable. Unless somebody asked for one of those on purpose, that is a
+// window nobody can see, and we would rather say so and stop.
+bool invisible_driver_chosen_for_us() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return invisible && std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+void pump_events(PlatformWindow& w) {
+  for (KeyState& key : w.keys) key.pressed = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) w.open = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) w.open = false;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+      for (size_t i = 0; i < KEY_COUNT; ++i)
+        if (event.key.keysym.scancode == KEY_SCANCODES[i]) w.keys[i].pressed = true;
+    }
+  }
+  const Uint8* held = SDL_GetKeyboardState(nullptr);
+  for (size_t i = 0; i < KEY_COUNT; ++i) w.keys[i].held = held[KEY_SCANCODES[i]] != 0;
+}
+
+}  // namespace
+
+void WindowDeleter::operator()(PlatformWindow* w) const {
+  if (w == nullptr) return;
+  if (w->canvas_surface != nullptr) SDL_FreeSurface(w->canvas_surface);
+  if (w->window != nullptr) SDL_DestroyWindow(w->window);
+  delete w;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+WindowHandle open_window(const std::string& title, int32_t width, int32_t height,
+                         std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (invisible_driver_chosen_for_us()) {
+    error = std::string("no display to show the window on (SDL chose its \"") +
+            (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+            "\" video driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  WindowHandle handle(new PlatformWindow);
+  handle->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    width, height, SDL_WINDOW_SHOWN);
+  if (handle->window == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  return handle;
+}
+
+bool present(PlatformWindow& w, const Canvas& canvas) {
+  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+  bool shown = surface != nullptr;
+  if (shown && w.canvas_pixels != canvas.pixels.data()) {
+    // The canvas is allocated once, so its wrapper is made once too; SDL's
+    // blitter copies it straight when the window surface is XRGB as well.
+    if (w.canvas_surface != nullptr) SDL_FreeSurface(w.canvas_surface);
+    w.canvas_surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(canvas.pixels.data()), int(canvas.width), int(canvas.height), 32,
+        int(canvas.width * 4), SDL_PIXELFORMAT_XRGB8888);
+    w.canvas_pixels = w.canvas_surface != nullptr ? canvas.pixels.data() : nullptr;
+  }
+  if (shown) {
+    shown = w.canvas_surface != nullptr &&
+            SDL_BlitSurface(w.canvas_surface, nullptr, surface, nullptr) == 0 &&
+            SDL_UpdateWindowSurface(w.window) == 0;
+  }
+  pump_events(w);
+  return shown;
+}
+
+void set_title(PlatformWindow& w, const std::string& title) {
+  SDL_SetWindowTitle(w.window, title.c_str());
+}
+
+bool window_open(const PlatformWindow& w) { return w.open; }
+
+bool window_active(const PlatformWindow& w) {
+  return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+PointerState pointer_state(const PlatformWindow& w) {
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(w.window, &wx, &wy);
+  PointerState state;
+  state.x = gx - wx;
+  state.y = gy - wy;
+  state.left = (buttons & SDL_BUTTON_LMASK) != 0;
+  state.right = (buttons & SDL_BUTTON_RMASK) != 0;
+  return state;
+}
+
+KeyState key_state(const PlatformWindow& w, Key key) { return w.keys[size_t(key)]; }
