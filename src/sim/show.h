@@ -187,6 +187,11 @@ void apply(Show& show, BotAction action);
 // previous tick, in order.
 std::vector<uint32_t> tick(Show& show, uint32_t elapsed_ms);
 
+// The same as tick(), handing the events out through `events` (its old contents
+// are discarded): the show keeps the caller's buffer as its next empty list, so
+// a caller that ticks with one buffer throughout allocates nothing per tick.
+void tick_into(Show& show, uint32_t elapsed_ms, std::vector<uint32_t>& events);
+
 // The progress record brought up to date from the week (unchanged apart from
 // its version when no ending has been chosen).
 SaveData week_record(const Show& show);
