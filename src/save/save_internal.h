@@ -1,0 +1,14 @@
+// Pieces of the save module shared between its reading and writing halves.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sim/save_data.h"
+
+// The file's text when it is a regular file of at most SAVE_MAX_BYTES.
+std::optional<std::string> read_save_text(const std::filesystem::path& path);
+
+// The six fields as written, without range checks; nothing on any parse or type error.
+std::optional<SaveData> parse_save(const std::string& text);
