@@ -1,0 +1,133 @@
+// Picture primitives: the 1:1 blit (blended or added as light) and the nearest-neighbour blit_scaled.
+#include <cstddef>
+#include <cstdint>
+
+#include "render/canvas/canvas.h"
+#include "render/canvas/pixel_math.h"
+#include "render/canvas/simd.h"
+
+using namespace canvas_detail;
+using namespace canvas_simd;
+
+namespace {
+
+// A picture whose bytes are fewer than its size claims is never read past its end.
+bool well_formed(const Picture& picture) {
+  return uint64_t(picture.rgba.size()) / 4 >= uint64_t(picture.width) * picture.height;
+}
+
+// A picture word (R, G, B, A bytes) as a canvas pixel 0x00RRGGBB.
+uint32_t canvas_rgb(uint32_t word) {
+  return ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
+}
+
+// The weight of one picture pixel: alpha / 255 * opacity.
+float pixel_weight(uint32_t alpha, float opacity) { return float(alpha) / 255.0f * opacity; }
+
+uint32_t add_channel(uint32_t p, uint32_t s, float k) {
+  const float v = float(p) + float(s) * k;
+  return uint32_t(v < 255.0f ? v : 255.0f);
+}
+
+// One clipped row of a blit. A NaN weight never passes the k > 0.004 test, so
+// a NaN opacity draws nothing, and alpha 0 is never written.
+__attribute__((target_clones("avx2", "default"))) void blit_row(uint32_t* out, const uint8_t* src,
+                                                                size_t n, float opacity,
+                                                                bool additive) {
+  const F8 op = splat(opacity);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const U8 s = load8(src + i * 4);
+    const F8 k = to_float(s >> 24) / 255.0f * op;
+    const I8 lit = k > MIN_WEIGHT;
+    if (!any8(lit)) continue;
+    const U8 before = load8(out + i);
+    const F8 sr = to_float(s & 0xFF), sg = to_float((s >> 8) & 0xFF);
+    const F8 sb = to_float((s >> 16) & 0xFF);
+    U8 after;
+    if (additive) {
+      const auto add = [&](F8 p, F8 c) {
+        const F8 v = p + c * k;
+        const I8 below = v < 255.0f;
+        const F8 capped = (F8)(((I8)v & below) | ((I8)splat(255.0f) & ~below));
+        return (U8)__builtin_convertvector(capped, I8);
+      };
+      after = (add(to_float((before >> 16) & 0xFF), sr) << 16) |
+              (add(to_float((before >> 8) & 0xFF), sg) << 8) | add(to_float(before & 0xFF), sb);
+    } else if (all8(k >= 1.0f)) {
+      // Weight 1 everywhere: (S - P) * 1 + P is S.
+      after = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
+    } else {
+      after = blend_pixels8(before, sr, sg, sb, min_one(k));
+    }
+    store8(out + i, select8(lit, after, before));
+  }
+  for (; i < n; ++i) {
+    const uint32_t word = picture_word(src + i * 4);
+    const float k = pixel_weight(word >> 24, opacity);
+    if (!(k > MIN_WEIGHT)) continue;
+    const uint32_t p = out[i];
+    if (additive) {
+      out[i] = pack(add_channel(red(p), word & 0xFF, k), add_channel(green(p), (word >> 8) & 0xFF, k),
+                    add_channel(blue(p), (word >> 16) & 0xFF, k));
+    } else {
+      out[i] = blend_pixel(canvas_rgb(word), p, k < 1.0f ? k : 1.0f);
+    }
+  }
+}
+
+// v / 255 for 0 <= v <= 255 * 255, exactly, without a division.
+uint32_t div255(uint32_t v) { return (v * 0x8081u) >> 23; }
+
+uint32_t mix_channel(uint32_t s, uint32_t p, uint32_t a) { return div255(s * a + p * (255 - a)); }
+
+}  // namespace
+
+void blit(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, float opacity,
+          bool additive) {
+  if (!well_formed(picture)) return;
+  const Box box = clip_rect(canvas, x, y, picture.width, picture.height);
+  if (box.empty()) return;
+  const size_t n = size_t(box.x1 - box.x0);
+  for (int32_t j = box.y0; j < box.y1; ++j) {
+    const size_t v = size_t(int64_t(j) - y), u = size_t(int64_t(box.x0) - x);
+    const uint8_t* src = picture.rgba.data() + (v * picture.width + u) * 4;
+    uint32_t* out = canvas.pixels.data() + size_t(j) * canvas.width + size_t(box.x0);
+    blit_row(out, src, n, opacity, additive);
+  }
+}
+
+void blit_scaled(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, int32_t w,
+                 int32_t h) {
+  if (picture.width == 0 || picture.height == 0 || w <= 0 || h <= 0) return;
+  if (!well_formed(picture)) return;
+  const Box box = clip_rect(canvas, x, y, w, h);
+  if (box.empty()) return;
+  const uint64_t pw = picture.width, tw = uint64_t(w);
+  const uint64_t step = pw / tw, step_rest = pw % tw;
+  const uint64_t c0 = uint64_t(int64_t(box.x0) - x);
+  for (int32_t j = box.y0; j < box.y1; ++j) {
+    const uint64_t r = uint64_t(int64_t(j) - y);
+    const uint8_t* src_row = picture.rgba.data() + (uint64_t(picture.height) * r / uint64_t(h)) * pw * 4;
+    uint32_t* out = canvas.pixels.data() + size_t(j) * canvas.width;
+    // Source column c * pw / w, kept as quotient and remainder as c advances.
+    uint64_t q = c0 * pw / tw, rest = c0 * pw % tw;
+    for (int32_t i = box.x0; i < box.x1; ++i) {
+      const uint32_t word = picture_word(src_row + q * 4);
+      const uint32_t a = word >> 24;
+      if (a == 255) {
+        out[i] = canvas_rgb(word);
+      } else if (a != 0) {
+        const uint32_t p = out[i];
+        out[i] = pack(mix_channel(word & 0xFF, red(p), a), mix_channel((word >> 8) & 0xFF, green(p), a),
+                      mix_channel((word >> 16) & 0xFF, blue(p), a));
+      }
+      q += step;
+      rest += step_rest;
+      if (rest >= tw) {
+        rest -= tw;
+        ++q;
+      }
+    }
+  }
+}

@@ -1,0 +1,152 @@
+// Line-like primitives: thin and thick lines, even-odd polygons and their ink outlines.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render/canvas/canvas.h"
+#include "render/canvas/pixel_math.h"
+
+using namespace canvas_detail;
+
+namespace {
+
+// The points P(s) = start + (end - start) * s / n, s = 0 .. n, that a line or an
+// outline edge is stamped at.
+struct Stamps {
+  float x0, y0, dx, dy;
+  int32_t n;
+
+  float x(int32_t s) const { return x0 + dx * float(s) / float(n); }
+  float y(int32_t s) const { return y0 + dy * float(s) / float(n); }
+};
+
+Stamps stamps_between(float x0, float y0, float x1, float y1) {
+  const float dx = x1 - x0, dy = y1 - y0;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  return {x0, y0, dx, dy, std::max(1, trunc_i32(std::ceil(length)))};
+}
+
+// The first s in [lo, hi] where pred holds, for pred false then true along s;
+// hi + 1 when it never holds.
+template <typename Pred>
+int64_t first_where(int64_t lo, int64_t hi, Pred pred) {
+  int64_t a = lo, b = hi + 1;
+  while (a < b) {
+    const int64_t mid = a + (b - a) / 2;
+    if (pred(int32_t(mid))) {
+      b = mid;
+    } else {
+      a = mid + 1;
+    }
+  }
+  return a;
+}
+
+// Narrows [first, last] to the stamps whose coordinate lies in [lo, hi]. The
+// coordinate moves one way along s, so those stamps are one run.
+template <typename Coord>
+void narrow_run(int64_t& first, int64_t& last, float delta, float lo, float hi, Coord coord) {
+  if (first > last) return;
+  if (delta >= 0.0f) {
+    first = std::max(first, first_where(first, last, [&](int32_t s) { return coord(s) >= lo; }));
+    last = std::min(last, first_where(first, last, [&](int32_t s) { return coord(s) > hi; }) - 1);
+  } else {
+    first = std::max(first, first_where(first, last, [&](int32_t s) { return coord(s) <= hi; }));
+    last = std::min(last, first_where(first, last, [&](int32_t s) { return coord(s) < lo; }) - 1);
+  }
+}
+
+// Stamps a disc of `radius` (thick) or a single pixel at the truncated point
+// (thin) at every point of `line`. Stamps that cannot reach the canvas are
+// skipped up front, so a line to a far-off point costs what its visible part
+// costs; the stamps drawn are exactly the ones the full loop would draw.
+void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, uint32_t colour) {
+  const auto stamp = [&](int32_t s) {
+    const float px = line.x(s), py = line.y(s);
+    if (thick) {
+      fill_disc(canvas, px, py, radius, colour);
+      return;
+    }
+    const int32_t i = trunc_i32(px), j = trunc_i32(py);
+    if (i >= 0 && j >= 0 && uint32_t(i) < canvas.width && int64_t(j) < usable_height(canvas)) {
+      canvas.pixels[size_t(j) * canvas.width + size_t(i)] = colour & RGB_MASK;
+    }
+  };
+  const bool finite = std::isfinite(line.x0) && std::isfinite(line.y0) &&
+                      std::isfinite(line.dx) && std::isfinite(line.dy);
+  if (!finite) {
+    // NaN ends give a NaN length and so one step; an infinite extent would
+    // give two billion stamps at no drawable place, and draws nothing.
+    if (line.n == 1) {
+      stamp(0);
+      stamp(1);
+    }
+    return;
+  }
+  // A stamp further than its radius plus a margin outside the canvas writes nothing.
+  const float reach = (thick ? std::fmax(radius, 0.0f) : 0.0f) + 2.0f;
+  int64_t first = 0, last = line.n;
+  narrow_run(first, last, line.dx, -reach, float(canvas.width) + reach,
+             [&](int32_t s) { return line.x(s); });
+  narrow_run(first, last, line.dy, -reach, float(usable_height(canvas)) + reach,
+             [&](int32_t s) { return line.y(s); });
+  for (int64_t s = first; s <= last; ++s) stamp(int32_t(s));
+}
+
+}  // namespace
+
+void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
+               uint32_t colour) {
+  const bool thick = width > 1.5f;
+  stamp_along(canvas, stamps_between(x0, y0, x1, y1), thick, width / 2.0f, colour);
+}
+
+void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
+  // Reused from call to call on each thread: after the first polygon of a
+  // frame, filling allocates nothing. Holds the rounded crossings of one row;
+  // rounding and saturating keep the order of the floats, so sorting the
+  // integers pairs the same crossings.
+  thread_local std::vector<int32_t> crossings;
+
+  float min_y = INFINITY, max_y = -INFINITY;
+  for (const PointF& p : points) {
+    min_y = std::fmin(min_y, p.y);
+    max_y = std::fmax(max_y, p.y);
+  }
+  const int64_t height = usable_height(canvas);
+  const int32_t first_row = trunc_i32(std::fmax(min_y, 0.0f));
+  const int32_t last_row = trunc_i32(std::fmin(max_y, float(height - 1)));
+  colour &= RGB_MASK;
+  const size_t count = points.size();
+  for (int64_t j = first_row; j <= last_row && j < height; ++j) {
+    const float y = float(j) + 0.5f;
+    crossings.clear();
+    for (size_t e = 0; e < count; ++e) {
+      const PointF& a = points[e];
+      const PointF& b = points[e + 1 == count ? 0 : e + 1];
+      if ((a.y <= y && y < b.y) || (a.y > y && y >= b.y)) {
+        const float x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+        crossings.push_back(trunc_i32(std::round(x)));
+      }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    uint32_t* row = canvas.pixels.data() + size_t(j) * canvas.width;
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      const int32_t from = std::max(crossings[k], 0);
+      const int32_t to = int32_t(std::min<int64_t>(crossings[k + 1], canvas.width));
+      if (from < to) std::fill(row + from, row + to, colour);
+    }
+  }
+}
+
+void fill_polygon_outlined(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
+  fill_polygon(canvas, points, colour);
+  const size_t count = points.size();
+  for (size_t e = 0; e < count; ++e) {
+    const PointF& a = points[e];
+    const PointF& b = points[e + 1 == count ? 0 : e + 1];
+    stamp_along(canvas, stamps_between(a.x, a.y, b.x, b.y), true, 1.0f, INK);
+  }
+}

@@ -1,0 +1,72 @@
+// Pixel arithmetic shared by the canvas primitives: packing, the exact blend, clipping.
+// Internal to the canvas module (and its tests); scenes use canvas.h.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "render/canvas/canvas.h"
+
+namespace canvas_detail {
+
+constexpr uint32_t RGB_MASK = 0x00FFFFFF;
+
+// Below this weight a soft light or a picture pixel is not worth a write.
+constexpr float MIN_WEIGHT = 0.004f;
+
+inline uint32_t red(uint32_t p) { return (p >> 16) & 0xFF; }
+inline uint32_t green(uint32_t p) { return (p >> 8) & 0xFF; }
+inline uint32_t blue(uint32_t p) { return p & 0xFF; }
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+// One channel of colour C over pixel P at weight k (0 <= k <= 1):
+// (C - P) * k + P in 32-bit floats, rounded to nearest with halves away from zero.
+inline uint32_t blend_channel(uint32_t c, uint32_t p, float k) {
+  const float value = (float(c) - float(p)) * k + float(p);
+  return uint32_t(std::round(value));
+}
+
+inline uint32_t blend_pixel(uint32_t colour, uint32_t pixel, float k) {
+  return pack(blend_channel(red(colour), red(pixel), k),
+              blend_channel(green(colour), green(pixel), k),
+              blend_channel(blue(colour), blue(pixel), k));
+}
+
+// A picture pixel's four bytes (R, G, B, A in memory) read as one little-endian word.
+inline uint32_t picture_word(const uint8_t* rgba) {
+  return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16 |
+         uint32_t(rgba[3]) << 24;
+}
+
+// Rows a primitive may touch: a canvas whose pixel array is short is drawn only
+// as far as the array reaches.
+inline int64_t usable_height(const Canvas& canvas) {
+  if (canvas.width == 0) return 0;
+  return std::min<int64_t>(canvas.height, int64_t(canvas.pixels.size() / canvas.width));
+}
+
+// A half-open box of canvas pixels, x0 <= x < x1, y0 <= y < y1, already clipped.
+struct Box {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The rectangle x <= column < x + w, y <= row < y + h clipped to the canvas,
+// computed in 64 bits so that far-off rectangles cannot wrap around.
+inline Box clip_rect(const Canvas& canvas, int64_t x, int64_t y, int64_t w, int64_t h) {
+  const int64_t x0 = std::max<int64_t>(x, 0);
+  const int64_t y0 = std::max<int64_t>(y, 0);
+  const int64_t x1 = std::min<int64_t>(x + w, canvas.width);
+  const int64_t y1 = std::min<int64_t>(y + h, usable_height(canvas));
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
+}
+
+// The inclusive range first..last of columns and rows clipped to the canvas.
+inline Box clip_inclusive(const Canvas& canvas, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom) {
+  return clip_rect(canvas, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
+}
+
+}  // namespace canvas_detail

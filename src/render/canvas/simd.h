@@ -1,0 +1,96 @@
+// Eight-pixel vector helpers for the canvas's hot loops. Internal to the canvas module.
+//
+// Every operation here is the IEEE single-precision operation its scalar twin in
+// pixel_math.h performs (sub, mul, add, div, sqrt, compare), lane by lane, so a
+// vector loop gives bit-identical pixels. The functions are always inlined into
+// callers built with target_clones, which pick the widest instructions the CPU has.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+// The helpers below are always inlined, so how a 32-byte vector would be
+// passed between real functions never matters; the note stays off in the
+// canvas files that use them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace canvas_simd {
+
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+using U8 = uint32_t __attribute__((vector_size(32)));
+
+#define CANVAS_INLINE inline __attribute__((always_inline))
+
+CANVAS_INLINE U8 load8(const void* p) {
+  U8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+CANVAS_INLINE void store8(void* p, U8 v) { std::memcpy(p, &v, sizeof v); }
+
+CANVAS_INLINE F8 splat(float v) { return F8{} + v; }
+
+CANVAS_INLINE F8 to_float(U8 v) { return __builtin_convertvector((I8)v, F8); }
+
+// Rounds non-negative values below 2^23 to nearest, halves up: the lanes that
+// std::round (halves away from zero) gives for them. The fraction x - trunc(x)
+// is exact there, so unlike floor(x + 0.5) nothing rounds twice.
+CANVAS_INLINE U8 round_nonneg(F8 x) {
+  const I8 whole = __builtin_convertvector(x, I8);
+  const F8 fraction = x - __builtin_convertvector(whole, F8);
+  return (U8)(whole - (I8)(fraction >= 0.5f));
+}
+
+// (C - P) * k + P for one channel; C, P in 0..255 and 0 <= k <= 1, so the
+// result stays within [0, 255].
+CANVAS_INLINE U8 blend8(F8 c, F8 p, F8 k) { return round_nonneg((c - p) * k + p); }
+
+// Blends colour channels (cr, cg, cb) over eight canvas pixels at weights k.
+CANVAS_INLINE U8 blend_pixels8(U8 pixels, F8 cr, F8 cg, F8 cb, F8 k) {
+  const F8 pr = to_float((pixels >> 16) & 0xFF);
+  const F8 pg = to_float((pixels >> 8) & 0xFF);
+  const F8 pb = to_float(pixels & 0xFF);
+  return (blend8(cr, pr, k) << 16) | (blend8(cg, pg, k) << 8) | blend8(cb, pb, k);
+}
+
+// Correctly rounded square roots, as std::sqrt gives for each lane.
+CANVAS_INLINE F8 sqrt8(F8 v) {
+  __m128 lo, hi;
+  std::memcpy(&lo, &v, sizeof lo);
+  std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
+  lo = _mm_sqrt_ps(lo);
+  hi = _mm_sqrt_ps(hi);
+  F8 out;
+  std::memcpy(&out, &lo, sizeof lo);
+  std::memcpy(reinterpret_cast<char*>(&out) + sizeof lo, &hi, sizeof hi);
+  return out;
+}
+
+// True when any lane of a comparison mask is set.
+CANVAS_INLINE bool any8(I8 mask) {
+  uint64_t words[4];
+  std::memcpy(words, &mask, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+// True when every lane of a comparison mask is set.
+CANVAS_INLINE bool all8(I8 mask) {
+  uint64_t words[4];
+  std::memcpy(words, &mask, sizeof words);
+  return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t(0);
+}
+
+// Lanes where mask is all ones take a, the others b.
+CANVAS_INLINE U8 select8(I8 mask, U8 a, U8 b) { return ((U8)mask & a) | (~(U8)mask & b); }
+
+// min(v, 1) as the scalar code writes it: (v < 1) ? v : 1, so NaN gives 1.
+CANVAS_INLINE F8 min_one(F8 v) {
+  const I8 below = v < 1.0f;
+  return (F8)(((I8)v & below) | ((I8)splat(1.0f) & ~below));
+}
+
+}  // namespace canvas_simd

@@ -1,0 +1,147 @@
+// The fast primitives against their plain per-pixel references: identical pixels on random cases.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "render/canvas/canvas.h"
+#include "render/canvas/reference.h"
+
+namespace {
+
+// A small deterministic generator, so a failure names a case that can be rerun.
+struct Rng {
+  uint64_t state;
+  uint32_t next() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(state >> 33);
+  }
+  float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() % 100000) / 100000.0f; }
+  int32_t between(int32_t lo, int32_t hi) { return lo + int32_t(next() % uint32_t(hi - lo + 1)); }
+};
+
+// Noise everywhere, so every channel value meets every blend.
+Canvas noisy_canvas(Rng& rng, uint32_t w = 61, uint32_t h = 47) {
+  Canvas canvas = make_canvas(w, h);
+  for (uint32_t& p : canvas.pixels) p = rng.next() & 0xFFFFFF;
+  return canvas;
+}
+
+Picture noisy_picture(Rng& rng, uint32_t w, uint32_t h) {
+  Picture picture{std::vector<uint8_t>(size_t(w) * h * 4), w, h};
+  for (size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = uint8_t(rng.next());
+  // Runs of fully opaque and fully clear pixels take the shortcuts.
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    if (i % 37 < 12) picture.rgba[i * 4 + 3] = 255;
+    if (i % 37 >= 30) picture.rgba[i * 4 + 3] = 0;
+  }
+  return picture;
+}
+
+TEST(FastMatchesReference, BlendRect) {
+  Rng rng{1};
+  for (int round = 0; round < 300; ++round) {
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    const int32_t x = rng.between(-20, 60), y = rng.between(-20, 45);
+    const int32_t w = rng.between(-2, 70), h = rng.between(-2, 50);
+    const uint32_t colour = rng.next();
+    const float alpha = rng.uniform(-0.2f, 1.2f);
+    blend_rect(fast, x, y, w, h, colour, alpha);
+    canvas_reference::blend_rect(plain, x, y, w, h, colour, alpha);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+  // The full-width path runs over whole rows at once.
+  Canvas fast = noisy_canvas(rng);
+  Canvas plain = fast;
+  blend_rect(fast, 0, 3, 61, 40, 0x123456, 0.3f);
+  canvas_reference::blend_rect(plain, 0, 3, 61, 40, 0x123456, 0.3f);
+  EXPECT_EQ(fast.pixels, plain.pixels);
+}
+
+TEST(FastMatchesReference, RoundShapes) {
+  Rng rng{2};
+  for (int round = 0; round < 400; ++round) {
+    const float cx = rng.uniform(-10, 70), cy = rng.uniform(-10, 55);
+    const float r = rng.uniform(-1, 30), r2 = rng.uniform(-1, 30), t = rng.uniform(-2, 20);
+    const uint32_t colour = rng.next();
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    switch (round % 3) {
+      case 0:
+        fill_disc(fast, cx, cy, r, colour);
+        canvas_reference::fill_disc(plain, cx, cy, r, colour);
+        break;
+      case 1:
+        fill_ring(fast, cx, cy, r, t, colour);
+        canvas_reference::fill_ring(plain, cx, cy, r, t, colour);
+        break;
+      default:
+        fill_ellipse(fast, cx, cy, r, r2, colour);
+        canvas_reference::fill_ellipse(plain, cx, cy, r, r2, colour);
+        break;
+    }
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+}
+
+TEST(FastMatchesReference, Glow) {
+  Rng rng{3};
+  for (int round = 0; round < 200; ++round) {
+    const float cx = rng.uniform(-20, 80), cy = rng.uniform(-20, 65), r = rng.uniform(-1, 60);
+    const float strength = rng.uniform(-0.5f, 3.0f);
+    const uint32_t colour = rng.next();
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    glow(fast, cx, cy, r, colour, strength);
+    canvas_reference::glow(plain, cx, cy, r, colour, strength);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+}
+
+TEST(FastMatchesReference, Lines) {
+  Rng rng{4};
+  for (int round = 0; round < 300; ++round) {
+    const float x0 = rng.uniform(-30, 90), y0 = rng.uniform(-30, 80);
+    const float x1 = rng.uniform(-30, 90), y1 = rng.uniform(-30, 80);
+    const float width = rng.uniform(0, 6);
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    draw_line(fast, x0, y0, x1, y1, width, 0xABCDEF);
+    canvas_reference::draw_line(plain, x0, y0, x1, y1, width, 0xABCDEF);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+  // Far-off ends: only the stamps near the canvas are visited, with the same result.
+  const float far[][5] = {{-1e6f, 10.3f, 1e6f, 30.7f, 3},  {30, -5e5f, 31, 5e5f, 1},
+                          {5e5f, 5e5f, -5e5f, -5e5f, 4},   {-1e6f, 100, 1e6f, 120, 3}};
+  for (const auto& f : far) {
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    draw_line(fast, f[0], f[1], f[2], f[3], f[4], 0x00FF00);
+    canvas_reference::draw_line(plain, f[0], f[1], f[2], f[3], f[4], 0x00FF00);
+    ASSERT_EQ(fast.pixels, plain.pixels) << f[0] << "," << f[1];
+  }
+}
+
+TEST(FastMatchesReference, Blits) {
+  Rng rng{5};
+  const float opacities[] = {1.0f, 0.5f, 0.003f, 1.7f, 0.0f, -1.0f};
+  for (int round = 0; round < 240; ++round) {
+    const Picture picture = noisy_picture(rng, uint32_t(rng.between(1, 40)), uint32_t(rng.between(1, 30)));
+    const int32_t x = rng.between(-30, 60), y = rng.between(-20, 45);
+    const float opacity = opacities[round % 6];
+    const bool additive = round % 12 >= 6;
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    blit(fast, picture, x, y, opacity, additive);
+    canvas_reference::blit(plain, picture, x, y, opacity, additive);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+
+    const int32_t w = rng.between(-1, 90), h = rng.between(-1, 70);
+    blit_scaled(fast, picture, x, y, w, h);
+    canvas_reference::blit_scaled(plain, picture, x, y, w, h);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "scaled, round " << round;
+  }
+}
+
+}  // namespace

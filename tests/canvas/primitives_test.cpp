@@ -1,0 +1,269 @@
+// Pixel rules of the canvas primitives, checked at chosen pixels and by counts of changed pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "render/canvas/canvas.h"
+
+namespace {
+
+constexpr uint32_t PAINT = 0x336699;
+
+size_t count_of(const Canvas& canvas, uint32_t colour) {
+  size_t n = 0;
+  for (uint32_t p : canvas.pixels) n += p == colour;
+  return n;
+}
+
+uint32_t at(const Canvas& canvas, uint32_t x, uint32_t y) {
+  return canvas.pixels[size_t(y) * canvas.width + x];
+}
+
+Picture solid_picture(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  Picture picture{std::vector<uint8_t>(size_t(w) * h * 4), w, h};
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    picture.rgba[i * 4 + 0] = r;
+    picture.rgba[i * 4 + 1] = g;
+    picture.rgba[i * 4 + 2] = b;
+    picture.rgba[i * 4 + 3] = a;
+  }
+  return picture;
+}
+
+TEST(TruncI32, SaturatesTowardZeroAndNaNIsZero) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float in;
+    int32_t out;
+  } cases[] = {{2.9f, 2},           {-2.9f, -2},         {-0.7f, 0},
+               {NAN, 0},            {1e10f, INT32_MAX},  {-1e10f, INT32_MIN},
+               {inf, INT32_MAX},    {-inf, INT32_MIN},   {-2147483648.0f, INT32_MIN},
+               {2147483520.0f, 2147483520}};
+  for (const auto& c : cases) EXPECT_EQ(trunc_i32(c.in), c.out) << c.in;
+}
+
+TEST(FillRect, ClipsToTheCanvas) {
+  const struct {
+    int32_t x, y, w, h;
+    size_t painted;
+  } cases[] = {
+      {-10, -10, 20, 20, 100},                       // only the top-left 10 x 10
+      {0, 0, 0, 5, 0},         {0, 0, 5, -1, 0},     // empty and negative sizes
+      {955, 535, 10, 10, 25},                        // bottom-right corner
+      {-5, 10, 2000, 1, 960},                        // one whole row
+      {0, 0, 960, 540, 518400},                      // the whole canvas
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0},  // ends at -1, no wrap-around
+      {INT32_MAX - 1, 0, INT32_MAX, 1, 0},           // starts far right
+      {960, 0, 5, 5, 0},       {0, 540, 5, 5, 0},    // just past the edges
+  };
+  for (const auto& c : cases) {
+    Canvas canvas = make_canvas();
+    fill_rect(canvas, c.x, c.y, c.w, c.h, PAINT);
+    EXPECT_EQ(count_of(canvas, PAINT), c.painted) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+  Canvas canvas = make_canvas();
+  fill_rect(canvas, -10, -10, 20, 20, 0xFF336699);  // the top byte is never written
+  EXPECT_EQ(at(canvas, 9, 9), PAINT);
+  EXPECT_EQ(at(canvas, 10, 9), 0u);
+  EXPECT_EQ(at(canvas, 9, 10), 0u);
+}
+
+TEST(OutlineRect, LeavesTheInteriorAlone) {
+  Canvas canvas = make_canvas();
+  outline_rect(canvas, 238, 178, 484, 214, 2, PAINT);
+  EXPECT_EQ(count_of(canvas, PAINT), size_t(484 * 214 - 480 * 210));
+  for (uint32_t y = 180; y <= 389; ++y) {
+    EXPECT_EQ(at(canvas, 240, y), 0u);
+    EXPECT_EQ(at(canvas, 719, y), 0u);
+    EXPECT_EQ(at(canvas, 239, y), PAINT);
+    EXPECT_EQ(at(canvas, 720, y), PAINT);
+  }
+}
+
+TEST(DrawPanel, InkBorderAroundTheFill) {
+  Canvas canvas = make_canvas(40, 40);
+  draw_panel(canvas, 5, 5, 10, 8, PAINT);
+  EXPECT_EQ(count_of(canvas, INK), size_t(10 * 8 - 6 * 4));
+  EXPECT_EQ(count_of(canvas, PAINT), size_t(6 * 4));
+  Canvas narrow = make_canvas(40, 40);
+  draw_panel(narrow, 5, 5, 3, 8, PAINT);  // the inset fill is empty
+  EXPECT_EQ(count_of(narrow, INK), size_t(3 * 8));
+  EXPECT_EQ(count_of(narrow, PAINT), 0u);
+}
+
+TEST(FillDisc, TestsPixelCentres) {
+  Canvas canvas = make_canvas(32, 32);
+  fill_disc(canvas, 10.0f, 10.0f, 0.5f, PAINT);  // four centres, each 0.707 away
+  EXPECT_EQ(count_of(canvas, PAINT), 0u);
+  fill_disc(canvas, 10.5f, 10.5f, 0.5f, PAINT);
+  EXPECT_EQ(count_of(canvas, PAINT), 1u);
+  EXPECT_EQ(at(canvas, 10, 10), PAINT);
+
+  Canvas zero = make_canvas(32, 32);
+  fill_disc(zero, 3.5f, 4.5f, 0.0f, PAINT);  // radius 0 on a centre: that pixel only
+  fill_disc(zero, 20.25f, 4.5f, 0.0f, PAINT);
+  EXPECT_EQ(count_of(zero, PAINT), 1u);
+  EXPECT_EQ(at(zero, 3, 4), PAINT);
+}
+
+TEST(FillRing, ThickerThanItsRadiusIsADisc) {
+  Canvas ring = make_canvas(64, 64);
+  Canvas disc = make_canvas(64, 64);
+  fill_ring(ring, 30.3f, 29.8f, 12.0f, 15.0f, PAINT);
+  fill_disc(disc, 30.3f, 29.8f, 12.0f, PAINT);
+  EXPECT_EQ(ring.pixels, disc.pixels);
+
+  Canvas thin = make_canvas(64, 64);
+  fill_ring(thin, 32.0f, 32.0f, 10.0f, 2.0f, PAINT);
+  EXPECT_EQ(at(thin, 32, 32), 0u);   // the hole
+  EXPECT_EQ(at(thin, 32, 23), PAINT);  // centre distance 8.5, inside the band
+}
+
+TEST(Glow, WeightAtTheCentreIsTheStrength) {
+  Canvas canvas = make_canvas(200, 200);
+  glow(canvas, 100.0f, 100.0f, 50.0f, 0xFFFFFF, 0.25f);
+  EXPECT_EQ(at(canvas, 100, 100), 0x404040u);  // 255 * 0.25 = 63.75
+  EXPECT_EQ(at(canvas, 150, 100), 0u);         // weight 0 at the rim
+  EXPECT_EQ(at(canvas, 100, 49), 0u);          // outside the box
+
+  Canvas strong = make_canvas(200, 200);
+  glow(strong, 100.0f, 100.0f, 50.0f, PAINT, 2.0f);  // a flat-topped core
+  EXPECT_EQ(at(strong, 100, 100), PAINT);
+  EXPECT_EQ(at(strong, 105, 100), PAINT);  // (1 - 0.1)^2 * 2 > 1
+}
+
+TEST(BlendRect, ClampsAlphaAndRoundsHalvesAwayFromZero) {
+  Canvas base = make_canvas(50, 50);
+  fill_rect(base, 0, 0, 50, 50, 0x010203);
+
+  Canvas over = base;
+  blend_rect(over, 5, 5, 20, 20, PAINT, 1.5f);
+  Canvas opaque = base;
+  fill_rect(opaque, 5, 5, 20, 20, PAINT);
+  EXPECT_EQ(over.pixels, opaque.pixels);
+
+  for (float alpha : {-1.0f, 0.0f, NAN}) {
+    Canvas none = base;
+    blend_rect(none, 5, 5, 20, 20, PAINT, alpha);
+    EXPECT_EQ(none.pixels, base.pixels) << alpha;
+  }
+
+  // Black at 0.5 over 1, 2, 3: 0.5, 1.0, 1.5 round to 1, 1, 2 (not to even).
+  Canvas half = base;
+  blend_rect(half, 0, 0, 50, 50, 0x000000, 0.5f);
+  EXPECT_EQ(at(half, 7, 7), 0x010102u);
+  EXPECT_EQ(count_of(half, 0x010102), 2500u);
+}
+
+TEST(FillPolygon, HalfOpenScanLines) {
+  Canvas canvas = make_canvas(40, 40);
+  const PointF collinear[] = {{2, 2}, {12, 12}, {22, 22}};
+  fill_polygon(canvas, collinear, PAINT);
+  EXPECT_EQ(count_of(canvas, PAINT), 0u);
+
+  // The right vertex lies on row 10's scan line y = 10.5: counted once, so the
+  // row runs from the left edge to the vertex.
+  const PointF triangle[] = {{10, 5.5f}, {20, 10.5f}, {10, 15.5f}};
+  fill_polygon(canvas, triangle, PAINT);
+  for (uint32_t x = 0; x < 40; ++x) EXPECT_EQ(at(canvas, x, 10), x >= 10 && x < 20 ? PAINT : 0u) << x;
+
+  Canvas square = make_canvas(40, 40);
+  const PointF box[] = {{4, 4}, {14, 4}, {14, 9}, {4, 9}};
+  fill_polygon(square, box, PAINT);
+  EXPECT_EQ(count_of(square, PAINT), 50u);  // rows 4..8, columns 4..13
+}
+
+TEST(FillPolygon, NaNAndFarVerticesAreHarmless) {
+  Canvas canvas = make_canvas(40, 40);
+  const PointF odd[] = {{NAN, 3}, {1e30f, NAN}, {-1e30f, 20}, {20, 1e30f}, {NAN, NAN}};
+  fill_polygon_outlined(canvas, odd, PAINT);
+  const PointF none[] = {{5, 5}};
+  fill_polygon(canvas, std::span<const PointF>(none, size_t(0)), PAINT);
+  fill_polygon(canvas, none, PAINT);
+  SUCCEED();
+}
+
+TEST(Blit, AdditiveSaturatesAndAlphaZeroIsNeverWritten) {
+  Canvas canvas = make_canvas(20, 20);
+  fill_rect(canvas, 0, 0, 20, 20, 0x808080);
+  const Canvas grey = canvas;
+  const Picture white = solid_picture(13, 9, 255, 255, 255, 255);
+  blit(canvas, white, 2, 3, 1.0f, true);
+  EXPECT_EQ(count_of(canvas, 0xFFFFFF), size_t(13 * 9));
+
+  for (bool additive : {false, true}) {
+    Canvas untouched = grey;
+    blit(untouched, white, 2, 3, 0.0f, additive);
+    blit(untouched, white, 2, 3, NAN, additive);
+    blit(untouched, solid_picture(13, 9, 255, 0, 0, 0), 2, 3, 5.0f, additive);
+    EXPECT_EQ(untouched.pixels, grey.pixels) << additive;
+  }
+
+  Canvas half = grey;
+  blit(half, solid_picture(3, 3, 0, 0, 255, 255), 0, 0, 0.5f, false);
+  EXPECT_EQ(at(half, 1, 1), 0x4040C0u);  // 128 * 0.5 = 64; (255 - 128) * 0.5 + 128 = 191.5
+}
+
+TEST(BlitScaled, NearestNeighbourBlocks) {
+  Picture picture = solid_picture(2, 2, 0, 0, 0, 255);
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+  for (int i = 0; i < 4; ++i) {
+    for (int c = 0; c < 3; ++c) picture.rgba[i * 4 + c] = colours[i][c];
+  }
+  Canvas canvas = make_canvas(8, 8);
+  blit_scaled(canvas, picture, 1, 1, 4, 4);
+  const uint32_t expected[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x090909};
+  for (uint32_t y = 0; y < 8; ++y) {
+    for (uint32_t x = 0; x < 8; ++x) {
+      const bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
+      const uint32_t want = inside ? expected[((y - 1) / 2) * 2 + (x - 1) / 2] : 0u;
+      EXPECT_EQ(at(canvas, x, y), want) << x << "," << y;
+    }
+  }
+  const Canvas before = canvas;
+  blit_scaled(canvas, picture, 0, 0, 0, 4);
+  blit_scaled(canvas, Picture{}, 0, 0, 4, 4);
+  blit_scaled(canvas, solid_picture(2, 2, 255, 255, 255, 0), 0, 0, 8, 8);
+  EXPECT_EQ(canvas.pixels, before.pixels);
+}
+
+TEST(Blits, ShortPictureBytesAreNeverRead) {
+  Canvas canvas = make_canvas(16, 16);
+  Picture broken = solid_picture(4, 4, 255, 255, 255, 255);
+  broken.rgba.resize(20);
+  blit(canvas, broken, 0, 0, 1.0f, false);
+  blit_scaled(canvas, broken, 0, 0, 16, 16);
+  EXPECT_EQ(count_of(canvas, 0), 256u);
+}
+
+TEST(NaNCoordinates, BecomeZeroOrDrawNothing) {
+  Canvas canvas = make_canvas(16, 16);
+  fill_disc(canvas, NAN, 5, 3, PAINT);
+  fill_ring(canvas, 5, NAN, 3, 1, PAINT);
+  fill_ellipse(canvas, 5, 5, NAN, 3, PAINT);
+  glow(canvas, NAN, 5, 4, PAINT, 1);
+  draw_line(canvas, 3, 3, 8, 8, NAN, PAINT);  // NaN width is a thin line
+  EXPECT_EQ(count_of(canvas, PAINT), 6u);
+  Canvas thin = make_canvas(16, 16);
+  draw_line(thin, NAN, 5.5f, NAN, 5.5f, 1, PAINT);  // both stamps truncate to (0, 5)
+  EXPECT_EQ(count_of(thin, PAINT), 1u);
+  EXPECT_EQ(at(thin, 0, 5), PAINT);
+  Canvas infinite = make_canvas(16, 16);
+  draw_line(infinite, 0, 5, INFINITY, 5, 1, PAINT);  // an infinite extent draws nothing
+  draw_line(infinite, 0, 5, -INFINITY, 5, 4, PAINT);
+  EXPECT_EQ(count_of(infinite, PAINT), 0u);
+}
+
+TEST(DrawLine, ThinAndThickStamps) {
+  Canvas canvas = make_canvas(20, 20);
+  draw_line(canvas, 2.5f, 3.5f, 12.5f, 3.5f, 1.0f, PAINT);
+  EXPECT_EQ(count_of(canvas, PAINT), 11u);  // columns 2..12 of row 3
+  Canvas dot = make_canvas(20, 20);
+  draw_line(dot, 5.5f, 5.5f, 5.5f, 5.5f, 3.0f, PAINT);  // zero length: one disc
+  EXPECT_EQ(count_of(dot, PAINT), 9u);
+}
+
+}  // namespace
