@@ -19,7 +19,7 @@ constexpr float MOTION_TO_ENGAGE = 6.0f;  // recent movement needed to start a h
 constexpr float MOTION_DECAY = 0.9f;      // per sixtieth of a second
 constexpr float SPEED_SMOOTHING = 4.0f;   // per second
 constexpr float CLICK_TRAVEL = 8.0f;      // a press that moved less is a plain click
-constexpr float DRAG_TRAVEL = 12.0f;      // a shelf drag shorter than this uses nothing
+constexpr float DRAG_TRAVEL = 12.0f;      // a shelf drag must travel further to use a station
 constexpr float IDLE_VALUE_DECAY = 0.82f;  // per sixtieth of a second
 constexpr float IDLE_SPEED_DECAY = 0.85f;
 constexpr float IDLE_VALUE_FLOOR = 0.01f;
@@ -68,8 +68,9 @@ bool needs_free_hand(const Show& show, uint8_t station) {
   return false;
 }
 
-}  // namespace
-
+// The station's value for the pointer at (x, y) with movement (dx, dy), before the
+// cap at 1: the ropes from the press point, the trapdoors and trolley on from their
+// value at the press, the bellows and cage accumulating movement.
 float station_motion_value(const GestureState& g, Station station, float x, float y, float dx,
                            float dy) {
   const uint8_t s = uint8_t(station);
@@ -84,11 +85,14 @@ float station_motion_value(const GestureState& g, Station station, float x, floa
   return 0.0f;
 }
 
+// Whether the station's motion holds: `already_held` picks the lower let-go threshold.
 bool station_motion_holds(Station station, float value, float speed, bool already_held) {
   const HoldThresholds t = thresholds(station);
   const float measure = t.by_speed ? speed : value;
   return measure > (already_held ? t.keep : t.engage);
 }
+
+}  // namespace
 
 void start_station_gesture(GestureState& g, Station station, float x, float y) {
   const uint8_t s = uint8_t(station);

@@ -26,14 +26,6 @@ constexpr float MAX_FRAME_MOVE = 12.0f;
 // Seconds a sabotage hotspot must be held.
 constexpr float SABOTAGE_HOLD_SECONDS = 0.45f;
 
-// The station's value for the pointer at (x, y) with movement (dx, dy), before the
-// cap at 1.
-float station_motion_value(const GestureState& g, Station station, float x, float y, float dx,
-                           float dy);
-
-// Whether the station's motion holds: `already_held` picks the lower let-go threshold.
-bool station_motion_holds(Station station, float value, float speed, bool already_held);
-
 void start_station_gesture(GestureState& g, Station station, float x, float y);
 void advance_station_gesture(GestureState& g, const PointerStep& step, const Show& show,
                              ActionList& out);
