@@ -59,6 +59,30 @@ TEST(FastMatchesReference, BlendRect) {
   EXPECT_EQ(fast.pixels, plain.pixels);
 }
 
+// Large rectangles take the integer route when it reproduces all 256 results
+// of every channel, and the float route when it cannot (black at 0.54 is one).
+TEST(FastMatchesReference, BlendRectOverEveryChannelValue) {
+  Canvas every = make_canvas(64, 64);
+  for (uint32_t i = 0; i < 4096; ++i) {
+    every.pixels[i] = ((i & 255) << 16) | (((i * 7) & 255) << 8) | ((i * 13) & 255);
+  }
+  Rng rng{6};
+  struct Case {
+    uint32_t colour;
+    float alpha;
+  };
+  std::vector<Case> cases = {{0x000000, 0.54f},  {0xFFFFFF, 0.5f},    {0x1A1410, 0.35f},
+                             {0x808080, 0.999f}, {0x00FF00, 0.0001f}, {0x123456, 0.49999997f}};
+  for (int i = 0; i < 200; ++i) cases.push_back({rng.next(), rng.uniform(0, 1)});
+  for (const Case& c : cases) {
+    Canvas fast = every;
+    Canvas plain = every;
+    blend_rect(fast, 0, 0, 64, 64, c.colour, c.alpha);
+    canvas_reference::blend_rect(plain, 0, 0, 64, 64, c.colour, c.alpha);
+    ASSERT_EQ(fast.pixels, plain.pixels) << std::hex << c.colour << " at " << c.alpha;
+  }
+}
+
 TEST(FastMatchesReference, RoundShapes) {
   Rng rng{2};
   for (int round = 0; round < 400; ++round) {
@@ -112,8 +136,10 @@ TEST(FastMatchesReference, Lines) {
     ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
   }
   // Far-off ends: only the stamps near the canvas are visited, with the same result.
-  const float far[][5] = {{-1e6f, 10.3f, 1e6f, 30.7f, 3},  {30, -5e5f, 31, 5e5f, 1},
-                          {5e5f, 5e5f, -5e5f, -5e5f, 4},   {-1e6f, 100, 1e6f, 120, 3}};
+  const float far[][5] = {{-1e6f, 10.3f, 1e6f, 30.7f, 3},
+                          {30, -5e5f, 31, 5e5f, 1},
+                          {5e5f, 5e5f, -5e5f, -5e5f, 4},
+                          {-1e6f, 100, 1e6f, 120, 3}};
   for (const auto& f : far) {
     Canvas fast = noisy_canvas(rng);
     Canvas plain = fast;
@@ -127,7 +153,8 @@ TEST(FastMatchesReference, Blits) {
   Rng rng{5};
   const float opacities[] = {1.0f, 0.5f, 0.003f, 1.7f, 0.0f, -1.0f};
   for (int round = 0; round < 240; ++round) {
-    const Picture picture = noisy_picture(rng, uint32_t(rng.between(1, 40)), uint32_t(rng.between(1, 30)));
+    const Picture picture =
+        noisy_picture(rng, uint32_t(rng.between(1, 40)), uint32_t(rng.between(1, 30)));
     const int32_t x = rng.between(-30, 60), y = rng.between(-20, 45);
     const float opacity = opacities[round % 6];
     const bool additive = round % 12 >= 6;
@@ -141,6 +168,29 @@ TEST(FastMatchesReference, Blits) {
     blit_scaled(fast, picture, x, y, w, h);
     canvas_reference::blit_scaled(plain, picture, x, y, w, h);
     ASSERT_EQ(fast.pixels, plain.pixels) << "scaled, round " << round;
+  }
+}
+
+// At opacity 1 the blend runs in integers; every (alpha, source, canvas)
+// triple of the red channel is compared with the float rule.
+TEST(FastMatchesReference, UnitOpacityBlitOverEveryTriple) {
+  Picture picture{std::vector<uint8_t>(256 * 256 * 4), 256, 256};
+  for (uint32_t v = 0; v < 256; ++v) {
+    for (uint32_t u = 0; u < 256; ++u) {
+      uint8_t* px = &picture.rgba[(v * 256 + u) * 4];
+      px[0] = uint8_t(u);
+      px[1] = uint8_t(255 - u);
+      px[2] = uint8_t(u ^ 0x5A);
+      px[3] = uint8_t(v);
+    }
+  }
+  for (uint32_t p = 0; p < 256; ++p) {
+    Canvas fast = make_canvas(256, 256);
+    for (uint32_t& px : fast.pixels) px = (p << 16) | ((p ^ 0xA5) << 8) | (255 - p) | 0xAB000000;
+    Canvas plain = fast;
+    blit(fast, picture, 0, 0, 1.0f, false);
+    canvas_reference::blit(plain, picture, 0, 0, 1.0f, false);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "canvas value " << p;
   }
 }
 

@@ -38,9 +38,15 @@ TEST(TruncI32, SaturatesTowardZeroAndNaNIsZero) {
   const struct {
     float in;
     int32_t out;
-  } cases[] = {{2.9f, 2},           {-2.9f, -2},         {-0.7f, 0},
-               {NAN, 0},            {1e10f, INT32_MAX},  {-1e10f, INT32_MIN},
-               {inf, INT32_MAX},    {-inf, INT32_MIN},   {-2147483648.0f, INT32_MIN},
+  } cases[] = {{2.9f, 2},
+               {-2.9f, -2},
+               {-0.7f, 0},
+               {NAN, 0},
+               {1e10f, INT32_MAX},
+               {-1e10f, INT32_MIN},
+               {inf, INT32_MAX},
+               {-inf, INT32_MIN},
+               {-2147483648.0f, INT32_MIN},
                {2147483520.0f, 2147483520}};
   for (const auto& c : cases) EXPECT_EQ(trunc_i32(c.in), c.out) << c.in;
 }
@@ -50,14 +56,16 @@ TEST(FillRect, ClipsToTheCanvas) {
     int32_t x, y, w, h;
     size_t painted;
   } cases[] = {
-      {-10, -10, 20, 20, 100},                       // only the top-left 10 x 10
-      {0, 0, 0, 5, 0},         {0, 0, 5, -1, 0},     // empty and negative sizes
-      {955, 535, 10, 10, 25},                        // bottom-right corner
-      {-5, 10, 2000, 1, 960},                        // one whole row
-      {0, 0, 960, 540, 518400},                      // the whole canvas
+      {-10, -10, 20, 20, 100},  // only the top-left 10 x 10
+      {0, 0, 0, 5, 0},
+      {0, 0, 5, -1, 0},                                 // empty and negative sizes
+      {955, 535, 10, 10, 25},                           // bottom-right corner
+      {-5, 10, 2000, 1, 960},                           // one whole row
+      {0, 0, 960, 540, 518400},                         // the whole canvas
       {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0},  // ends at -1, no wrap-around
-      {INT32_MAX - 1, 0, INT32_MAX, 1, 0},           // starts far right
-      {960, 0, 5, 5, 0},       {0, 540, 5, 5, 0},    // just past the edges
+      {INT32_MAX - 1, 0, INT32_MAX, 1, 0},              // starts far right
+      {960, 0, 5, 5, 0},
+      {0, 540, 5, 5, 0},  // just past the edges
   };
   for (const auto& c : cases) {
     Canvas canvas = make_canvas();
@@ -118,7 +126,7 @@ TEST(FillRing, ThickerThanItsRadiusIsADisc) {
 
   Canvas thin = make_canvas(64, 64);
   fill_ring(thin, 32.0f, 32.0f, 10.0f, 2.0f, PAINT);
-  EXPECT_EQ(at(thin, 32, 32), 0u);   // the hole
+  EXPECT_EQ(at(thin, 32, 32), 0u);     // the hole
   EXPECT_EQ(at(thin, 32, 23), PAINT);  // centre distance 8.5, inside the band
 }
 
@@ -168,7 +176,8 @@ TEST(FillPolygon, HalfOpenScanLines) {
   // row runs from the left edge to the vertex.
   const PointF triangle[] = {{10, 5.5f}, {20, 10.5f}, {10, 15.5f}};
   fill_polygon(canvas, triangle, PAINT);
-  for (uint32_t x = 0; x < 40; ++x) EXPECT_EQ(at(canvas, x, 10), x >= 10 && x < 20 ? PAINT : 0u) << x;
+  for (uint32_t x = 0; x < 40; ++x)
+    EXPECT_EQ(at(canvas, x, 10), x >= 10 && x < 20 ? PAINT : 0u) << x;
 
   Canvas square = make_canvas(40, 40);
   const PointF box[] = {{4, 4}, {14, 4}, {14, 9}, {4, 9}};

@@ -1,4 +1,7 @@
-// Picture primitives: the 1:1 blit (blended or added as light) and the nearest-neighbour blit_scaled.
+// Picture primitives: the 1:1 blit (blended or added as light) and the nearest-neighbour
+// blit_scaled.
+#include <immintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -22,7 +25,9 @@ uint32_t canvas_rgb(uint32_t word) {
 }
 
 // The weight of one picture pixel: alpha / 255 * opacity.
-float pixel_weight(uint32_t alpha, float opacity) { return float(alpha) / 255.0f * opacity; }
+float pixel_weight(uint32_t alpha, float opacity) {
+  return float(alpha) / 255.0f * opacity;
+}
 
 uint32_t add_channel(uint32_t p, uint32_t s, float k) {
   const float v = float(p) + float(s) * k;
@@ -31,9 +36,8 @@ uint32_t add_channel(uint32_t p, uint32_t s, float k) {
 
 // One clipped row of a blit. A NaN weight never passes the k > 0.004 test, so
 // a NaN opacity draws nothing, and alpha 0 is never written.
-__attribute__((target_clones("avx2", "default"))) void blit_row(uint32_t* out, const uint8_t* src,
-                                                                size_t n, float opacity,
-                                                                bool additive) {
+CANVAS_CLONES void blit_row(uint32_t* out, const uint8_t* src, size_t n, float opacity,
+                            bool additive) {
   const F8 op = splat(opacity);
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -50,7 +54,7 @@ __attribute__((target_clones("avx2", "default"))) void blit_row(uint32_t* out, c
         const F8 v = p + c * k;
         const I8 below = v < 255.0f;
         const F8 capped = (F8)(((I8)v & below) | ((I8)splat(255.0f) & ~below));
-        return (U8)__builtin_convertvector(capped, I8);
+        return (U8) __builtin_convertvector(capped, I8);
       };
       after = (add(to_float((before >> 16) & 0xFF), sr) << 16) |
               (add(to_float((before >> 8) & 0xFF), sg) << 8) | add(to_float(before & 0xFF), sb);
@@ -68,18 +72,98 @@ __attribute__((target_clones("avx2", "default"))) void blit_row(uint32_t* out, c
     if (!(k > MIN_WEIGHT)) continue;
     const uint32_t p = out[i];
     if (additive) {
-      out[i] = pack(add_channel(red(p), word & 0xFF, k), add_channel(green(p), (word >> 8) & 0xFF, k),
-                    add_channel(blue(p), (word >> 16) & 0xFF, k));
+      out[i] =
+          pack(add_channel(red(p), word & 0xFF, k), add_channel(green(p), (word >> 8) & 0xFF, k),
+               add_channel(blue(p), (word >> 16) & 0xFF, k));
     } else {
       out[i] = blend_pixel(canvas_rgb(word), p, k < 1.0f ? k : 1.0f);
     }
   }
 }
 
-// v / 255 for 0 <= v <= 255 * 255, exactly, without a division.
-uint32_t div255(uint32_t v) { return (v * 0x8081u) >> 23; }
+// At opacity 1 a picture pixel's weight is fl(alpha / 255), and the float blend
+// (S - P) * w + P, rounded, equals the integer (S * a + P * (255 - a) + 127) / 255
+// for every alpha from 2 up and every S and P: the exact value never lies
+// within float error of a half (the test checks all 2^24 cases). Alpha 0 and 1
+// weigh at most 0.004 and are skipped. The division is the pixman identity
+// (t * 257) >> 16 with t = v + 128.
+// (S * a + P * (255 - a) + 127) / 255 on sixteen 16-bit channels: two pixels per lane.
+__attribute__((target("avx2"))) inline __m256i mix_unit_avx2(__m256i s, __m256i inverse,
+                                                             __m256i colour_index,
+                                                             __m256i alpha_index, __m256i p16) {
+  const __m256i v = _mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_shuffle_epi8(s, colour_index), _mm256_shuffle_epi8(s, alpha_index)),
+      _mm256_mullo_epi16(p16, _mm256_shuffle_epi8(inverse, alpha_index)));
+  return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
 
-uint32_t mix_channel(uint32_t s, uint32_t p, uint32_t a) { return div255(s * a + p * (255 - a)); }
+__attribute__((target("avx2"))) void blit_row_unit_avx2(uint32_t* out, const uint8_t* src,
+                                                        size_t n) {
+  // Per 128-bit lane of four pixels: R, G, B of two pixels as 16-bit canvas-order
+  // channels (B, G, R, 0), and their alpha (0 in the top channel, so the top
+  // byte comes out 0 whatever the canvas held there).
+  const __m256i colour_lo =
+      _mm256_setr_epi8(2, -1, 1, -1, 0, -1, -1, -1, 6, -1, 5, -1, 4, -1, -1, -1, 2, -1, 1, -1, 0,
+                       -1, -1, -1, 6, -1, 5, -1, 4, -1, -1, -1);
+  const __m256i colour_hi =
+      _mm256_setr_epi8(10, -1, 9, -1, 8, -1, -1, -1, 14, -1, 13, -1, 12, -1, -1, -1, 10, -1, 9, -1,
+                       8, -1, -1, -1, 14, -1, 13, -1, 12, -1, -1, -1);
+  const __m256i alpha_lo =
+      _mm256_setr_epi8(3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1, 3, -1, 3, -1, 3,
+                       -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
+  const __m256i alpha_hi =
+      _mm256_setr_epi8(11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1, 11, -1, 11,
+                       -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1);
+  const __m256i to_canvas =
+      _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1, 2, 1, 0, -1, 6, 5, 4,
+                       -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+  const __m256i one = _mm256_set1_epi32(1), opaque = _mm256_set1_epi32(255);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i drawn = _mm256_cmpgt_epi32(alpha, one);
+    if (_mm256_testz_si256(drawn, drawn)) continue;
+    __m256i* dst = reinterpret_cast<__m256i*>(out + i);
+    if (_mm256_testc_si256(_mm256_cmpeq_epi32(alpha, opaque), ones)) {
+      _mm256_storeu_si256(dst, _mm256_shuffle_epi8(s, to_canvas));
+      continue;
+    }
+    const __m256i p = _mm256_loadu_si256(dst);
+    const __m256i inverse = _mm256_xor_si256(s, ones);
+    const __m256i lo =
+        mix_unit_avx2(s, inverse, colour_lo, alpha_lo, _mm256_unpacklo_epi8(p, zero));
+    const __m256i hi =
+        mix_unit_avx2(s, inverse, colour_hi, alpha_hi, _mm256_unpackhi_epi8(p, zero));
+    _mm256_storeu_si256(dst, _mm256_blendv_epi8(p, _mm256_packus_epi16(lo, hi), drawn));
+  }
+  for (; i < n; ++i) {
+    const uint32_t word = picture_word(src + i * 4);
+    const uint32_t a = word >> 24;
+    if (a < 2) continue;
+    const uint32_t p = out[i];
+    const auto mix = [&](uint32_t sc, uint32_t pc) {
+      return (sc * a + pc * (255 - a) + 127) / 255;
+    };
+    out[i] = pack(mix(word & 0xFF, red(p)), mix((word >> 8) & 0xFF, green(p)),
+                  mix((word >> 16) & 0xFF, blue(p)));
+  }
+}
+
+bool cpu_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// v / 255 for 0 <= v <= 255 * 255, exactly, without a division.
+uint32_t div255(uint32_t v) {
+  return (v * 0x8081u) >> 23;
+}
+
+uint32_t mix_channel(uint32_t s, uint32_t p, uint32_t a) {
+  return div255(s * a + p * (255 - a));
+}
 
 }  // namespace
 
@@ -89,11 +173,16 @@ void blit(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, float op
   const Box box = clip_rect(canvas, x, y, picture.width, picture.height);
   if (box.empty()) return;
   const size_t n = size_t(box.x1 - box.x0);
+  const bool unit = !additive && opacity == 1.0f && cpu_has_avx2();
   for (int32_t j = box.y0; j < box.y1; ++j) {
     const size_t v = size_t(int64_t(j) - y), u = size_t(int64_t(box.x0) - x);
     const uint8_t* src = picture.rgba.data() + (v * picture.width + u) * 4;
     uint32_t* out = canvas.pixels.data() + size_t(j) * canvas.width + size_t(box.x0);
-    blit_row(out, src, n, opacity, additive);
+    if (unit) {
+      blit_row_unit_avx2(out, src, n);
+    } else {
+      blit_row(out, src, n, opacity, additive);
+    }
   }
 }
 
@@ -108,7 +197,8 @@ void blit_scaled(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, i
   const uint64_t c0 = uint64_t(int64_t(box.x0) - x);
   for (int32_t j = box.y0; j < box.y1; ++j) {
     const uint64_t r = uint64_t(int64_t(j) - y);
-    const uint8_t* src_row = picture.rgba.data() + (uint64_t(picture.height) * r / uint64_t(h)) * pw * 4;
+    const uint8_t* src_row =
+        picture.rgba.data() + (uint64_t(picture.height) * r / uint64_t(h)) * pw * 4;
     uint32_t* out = canvas.pixels.data() + size_t(j) * canvas.width;
     // Source column c * pw / w, kept as quotient and remainder as c advances.
     uint64_t q = c0 * pw / tw, rest = c0 * pw % tw;
@@ -119,8 +209,9 @@ void blit_scaled(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, i
         out[i] = canvas_rgb(word);
       } else if (a != 0) {
         const uint32_t p = out[i];
-        out[i] = pack(mix_channel(word & 0xFF, red(p), a), mix_channel((word >> 8) & 0xFF, green(p), a),
-                      mix_channel((word >> 16) & 0xFF, blue(p), a));
+        out[i] =
+            pack(mix_channel(word & 0xFF, red(p), a), mix_channel((word >> 8) & 0xFF, green(p), a),
+                 mix_channel((word >> 16) & 0xFF, blue(p), a));
       }
       q += step;
       rest += step_rest;

@@ -1,8 +1,8 @@
 // The canvas itself and the float-to-integer rule every primitive shares.
+#include "render/canvas/canvas.h"
+
 #include <cstdint>
 #include <limits>
-
-#include "render/canvas/canvas.h"
 
 Canvas make_canvas(uint32_t width, uint32_t height) {
   Canvas canvas;

@@ -19,7 +19,9 @@ Box round_box(const Canvas& canvas, float cx, float cy, float rx, float ry) {
 }
 
 // The pixel-centre offset i + 0.5 - c; exact for canvas columns and rows.
-float centre_offset(int32_t i, float c) { return (float(i) + 0.5f) - c; }
+float centre_offset(int32_t i, float c) {
+  return (float(i) + 0.5f) - c;
+}
 
 // The columns of one row whose centres pass `inside`. Every test here grows
 // monotonically with |i + 0.5 - c|, and i + 0.5 - c grows with i, so the
@@ -71,11 +73,13 @@ void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uin
       return dx * dx + dy2;
     };
     int32_t first, last;
-    if (!row_run(box.x0, box.x1, [&](int32_t i) { return d2(i) <= r2; }, first, last)) continue;
+    if (!row_run(
+            box.x0, box.x1, [&](int32_t i) { return d2(i) <= r2; }, first, last))
+      continue;
     // The hole is a run of its own inside the outer run.
     int32_t hole_first, hole_last;
-    if (!row_run(first, last + 1, [&](int32_t i) { return d2(i) < inner2; }, hole_first,
-                 hole_last)) {
+    if (!row_run(
+            first, last + 1, [&](int32_t i) { return d2(i) < inner2; }, hole_first, hole_last)) {
       fill_run(canvas, j, first, last, colour);
       continue;
     }
@@ -109,14 +113,13 @@ float glow_weight(float dx, float dy, float r, float strength) {
 }
 
 struct GlowRow {
-  uint32_t* out;   // first pixel of the clipped row
-  int32_t x0, n;   // first column and column count
-  float dy;        // row - cy
+  uint32_t* out;  // first pixel of the clipped row
+  int32_t x0, n;  // first column and column count
+  float dy;       // row - cy
 };
 
-__attribute__((target_clones("avx2", "default"))) void glow_row(const GlowRow& row, float cx,
-                                                                float r, uint32_t colour,
-                                                                float strength) {
+CANVAS_CLONES void glow_row(const GlowRow& row, float cx, float r, uint32_t colour,
+                            float strength) {
   const F8 cr = splat(float(red(colour))), cg = splat(float(green(colour)));
   const F8 cb = splat(float(blue(colour)));
   const F8 rv = splat(r), sv = splat(strength), dy2 = splat(row.dy * row.dy);
@@ -143,8 +146,8 @@ __attribute__((target_clones("avx2", "default"))) void glow_row(const GlowRow& r
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
   // Integer pixel positions and truncated bounds: the light is centred on
   // pixel corners, as the lamps and spotlights were laid out.
-  const Box box = clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r),
-                                 trunc_i32(cx + r), trunc_i32(cy + r));
+  const Box box = clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
+                                 trunc_i32(cy + r));
   for (int32_t j = box.y0; j < box.y1; ++j) {
     GlowRow row{canvas.pixels.data() + size_t(j) * canvas.width + size_t(box.x0), box.x0,
                 box.x1 - box.x0, float(j) - cy};

@@ -74,8 +74,8 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
       canvas.pixels[size_t(j) * canvas.width + size_t(i)] = colour & RGB_MASK;
     }
   };
-  const bool finite = std::isfinite(line.x0) && std::isfinite(line.y0) &&
-                      std::isfinite(line.dx) && std::isfinite(line.dy);
+  const bool finite = std::isfinite(line.x0) && std::isfinite(line.y0) && std::isfinite(line.dx) &&
+                      std::isfinite(line.dy);
   if (!finite) {
     // NaN ends give a NaN length and so one step; an infinite extent would
     // give two billion stamps at no drawable place, and draws nothing.

@@ -15,10 +15,18 @@ constexpr uint32_t RGB_MASK = 0x00FFFFFF;
 // Below this weight a soft light or a picture pixel is not worth a write.
 constexpr float MIN_WEIGHT = 0.004f;
 
-inline uint32_t red(uint32_t p) { return (p >> 16) & 0xFF; }
-inline uint32_t green(uint32_t p) { return (p >> 8) & 0xFF; }
-inline uint32_t blue(uint32_t p) { return p & 0xFF; }
-inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+inline uint32_t red(uint32_t p) {
+  return (p >> 16) & 0xFF;
+}
+inline uint32_t green(uint32_t p) {
+  return (p >> 8) & 0xFF;
+}
+inline uint32_t blue(uint32_t p) {
+  return p & 0xFF;
+}
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
+  return (r << 16) | (g << 8) | b;
+}
 
 // One channel of colour C over pixel P at weight k (0 <= k <= 1):
 // (C - P) * k + P in 32-bit floats, rounded to nearest with halves away from zero.

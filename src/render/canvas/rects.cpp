@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "render/canvas/canvas.h"
 #include "render/canvas/pixel_math.h"
@@ -12,8 +13,7 @@ using namespace canvas_simd;
 
 // Plain stores, eight pixels at a time; the canvas is reread every frame and
 // fits in cache, so non-temporal stores would only hurt.
-__attribute__((target_clones("avx2", "default"))) static void fill_span(uint32_t* out, size_t n,
-                                                                        uint32_t colour) {
+CANVAS_CLONES static void fill_span(uint32_t* out, size_t n, uint32_t colour) {
   const U8 v = U8{} + colour;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) store8(out + i, v);
@@ -59,14 +59,83 @@ void draw_panel(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
 
 // The weight and colour are fixed for the whole call, so the vector constants
 // are made once and each row is one straight run.
-__attribute__((target_clones("avx2", "default"))) static void blend_span(uint32_t* out, size_t n,
-                                                                         uint32_t colour, float k) {
+CANVAS_CLONES static void blend_span(uint32_t* out, size_t n, uint32_t colour, float k) {
   const F8 cr = splat(float(red(colour))), cg = splat(float(green(colour)));
   const F8 cb = splat(float(blue(colour))), kv = splat(k);
   size_t i = 0;
   for (; i + 8 <= n; i += 8) store8(out + i, blend_pixels8(load8(out + i), cr, cg, cb, kv));
   for (; i < n; ++i) out[i] = blend_pixel(colour, out[i], k);
 }
+
+namespace {
+
+// With the colour and weight fixed, a channel's blend is a function of the
+// canvas value P alone, rising by about 1 - k per step. For a large rectangle
+// we look for integers (a, b) with floor((P * a + b) / 65536) equal to the
+// float result for all 256 values of P, checked value by value; then each
+// pixel costs three integer multiply-adds. When no such pair turns up (rare:
+// weights whose float rounding lands next to a half), the float loop runs.
+struct LinearBlend {
+  uint32_t a = 0, b = 0;
+};
+
+// Below this many pixels the search costs more than it saves.
+constexpr size_t LINEAR_MIN_PIXELS = 4096;
+
+CANVAS_CLONES void exact_channel(uint32_t c, float k, int32_t exact[256]) {
+  const F8 cv = splat(float(c)), kv = splat(k);
+  const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int32_t p = 0; p < 256; p += 8) {
+    const U8 r = blend8(cv, splat(float(p)) + lanes, kv);
+    std::memcpy(exact + p, &r, sizeof r);
+  }
+}
+
+bool fit_channel(uint32_t c, float k, LinearBlend& fit) {
+  int32_t exact[256];
+  exact_channel(c, k, exact);
+  constexpr int32_t ONE = 65536;
+  const int32_t guess = std::min<int32_t>(int32_t(std::lround((1.0f - k) * float(ONE))), ONE - 1);
+  for (int32_t step = 0; step <= 4; ++step) {
+    const int32_t a = guess + (step % 2 ? (step + 1) / 2 : -(step / 2));
+    if (a < 0 || a >= ONE) continue;
+    // Each P bounds b to [exact * 65536 - P * a, exact * 65536 + 65535 - P * a].
+    int32_t lo = 0, hi = INT32_MAX;
+    for (int32_t p = 0; p < 256; ++p) {
+      const int32_t base = exact[p] * ONE - p * a;
+      lo = std::max(lo, base);
+      hi = std::min(hi, base + ONE - 1);
+    }
+    if (lo <= hi) {
+      fit = {uint32_t(a), uint32_t(lo)};
+      return true;
+    }
+  }
+  return false;
+}
+
+// (P * a + b) stays below 2^24, so the three results drop into place with a
+// mask or a shift: red is x & 0xFFFF0000, green (x >> 8) & 0xFF00, blue x >> 16.
+CANVAS_CLONES void blend_span_linear(uint32_t* out, size_t n, const LinearBlend* fits) {
+  const U8 ar = U8{} + fits[0].a, br = U8{} + fits[0].b;
+  const U8 ag = U8{} + fits[1].a, bg = U8{} + fits[1].b;
+  const U8 ab = U8{} + fits[2].a, bb = U8{} + fits[2].b;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const U8 p = load8(out + i);
+    const U8 r = (((p >> 16) & 0xFF) * ar + br) & 0xFFFF0000;
+    const U8 g = ((((p >> 8) & 0xFF) * ag + bg) >> 8) & 0xFF00;
+    const U8 b = ((p & 0xFF) * ab + bb) >> 16;
+    store8(out + i, r | g | b);
+  }
+  for (; i < n; ++i) {
+    const uint32_t p = out[i];
+    out[i] = pack((red(p) * fits[0].a + fits[0].b) >> 16, (green(p) * fits[1].a + fits[1].b) >> 16,
+                  (blue(p) * fits[2].a + fits[2].b) >> 16);
+  }
+}
+
+}  // namespace
 
 void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
                 float alpha) {
@@ -83,9 +152,20 @@ void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
   const size_t span = size_t(box.x1 - box.x0);
   uint32_t* row = canvas.pixels.data() + size_t(box.y0) * stride + size_t(box.x0);
   const size_t rows = size_t(box.y1 - box.y0);
+  LinearBlend fits[3];
+  const bool linear = span * rows >= LINEAR_MIN_PIXELS && fit_channel(red(colour), k, fits[0]) &&
+                      fit_channel(green(colour), k, fits[1]) &&
+                      fit_channel(blue(colour), k, fits[2]);
+  const auto run = [&](uint32_t* out, size_t n) {
+    if (linear) {
+      blend_span_linear(out, n, fits);
+    } else {
+      blend_span(out, n, colour, k);
+    }
+  };
   if (span == stride) {
-    blend_span(row, span * rows, colour, k);
+    run(row, span * rows);
     return;
   }
-  for (size_t r = 0; r < rows; ++r, row += stride) blend_span(row, span, colour, k);
+  for (size_t r = 0; r < rows; ++r, row += stride) run(row, span);
 }

@@ -89,7 +89,8 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
                 const float q = std::sqrt(dx * dx + dy * dy) / r;
                 const float t = q < 1.0f ? q : 1.0f;
                 const float k = (1.0f - t) * (1.0f - t) * strength;
-                if (k > MIN_WEIGHT) at(canvas, i, j) = blend_pixel(colour, at(canvas, i, j), std::min(k, 1.0f));
+                if (k > MIN_WEIGHT)
+                  at(canvas, i, j) = blend_pixel(colour, at(canvas, i, j), std::min(k, 1.0f));
               });
 }
 
@@ -143,7 +144,9 @@ void blit_scaled(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, i
       const uint8_t* s = &picture.rgba[(sy * picture.width + sx) * 4];
       if (s[3] == 0) continue;
       uint32_t& p = at(canvas, i, j);
-      const auto mix = [&](uint32_t sc, uint32_t pc) { return (sc * s[3] + pc * (255u - s[3])) / 255u; };
+      const auto mix = [&](uint32_t sc, uint32_t pc) {
+        return (sc * s[3] + pc * (255u - s[3])) / 255u;
+      };
       p = pack(mix(s[0], red(p)), mix(s[1], green(p)), mix(s[2], blue(p)));
     }
   }

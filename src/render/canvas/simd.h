@@ -24,17 +24,30 @@ using U8 = uint32_t __attribute__((vector_size(32)));
 
 #define CANVAS_INLINE inline __attribute__((always_inline))
 
+// The hot loops are built twice, for AVX2 and for the x86-64 baseline, and the
+// loader picks one at start-up. Defining CANVAS_CLONES empty builds only the
+// baseline (to test that path on an AVX2 machine).
+#ifndef CANVAS_CLONES
+#define CANVAS_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 CANVAS_INLINE U8 load8(const void* p) {
   U8 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-CANVAS_INLINE void store8(void* p, U8 v) { std::memcpy(p, &v, sizeof v); }
+CANVAS_INLINE void store8(void* p, U8 v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
-CANVAS_INLINE F8 splat(float v) { return F8{} + v; }
+CANVAS_INLINE F8 splat(float v) {
+  return F8{} + v;
+}
 
-CANVAS_INLINE F8 to_float(U8 v) { return __builtin_convertvector((I8)v, F8); }
+CANVAS_INLINE F8 to_float(U8 v) {
+  return __builtin_convertvector((I8)v, F8);
+}
 
 // Rounds non-negative values below 2^23 to nearest, halves up: the lanes that
 // std::round (halves away from zero) gives for them. The fraction x - trunc(x)
@@ -47,7 +60,9 @@ CANVAS_INLINE U8 round_nonneg(F8 x) {
 
 // (C - P) * k + P for one channel; C, P in 0..255 and 0 <= k <= 1, so the
 // result stays within [0, 255].
-CANVAS_INLINE U8 blend8(F8 c, F8 p, F8 k) { return round_nonneg((c - p) * k + p); }
+CANVAS_INLINE U8 blend8(F8 c, F8 p, F8 k) {
+  return round_nonneg((c - p) * k + p);
+}
 
 // Blends colour channels (cr, cg, cb) over eight canvas pixels at weights k.
 CANVAS_INLINE U8 blend_pixels8(U8 pixels, F8 cr, F8 cg, F8 cb, F8 k) {
@@ -85,7 +100,9 @@ CANVAS_INLINE bool all8(I8 mask) {
 }
 
 // Lanes where mask is all ones take a, the others b.
-CANVAS_INLINE U8 select8(I8 mask, U8 a, U8 b) { return ((U8)mask & a) | (~(U8)mask & b); }
+CANVAS_INLINE U8 select8(I8 mask, U8 a, U8 b) {
+  return ((U8)mask & a) | (~(U8)mask & b);
+}
 
 // min(v, 1) as the scalar code writes it: (v < 1) ? v : 1, so NaN gives 1.
 CANVAS_INLINE F8 min_one(F8 v) {

@@ -1,0 +1,127 @@
+// Our canvas primitives on the 960 x 540 canvas, with memset as the bandwidth floor.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "render/canvas/canvas.h"
+#include "render/canvas/reference.h"
+#include "scenes.h"
+
+namespace {
+
+constexpr int64_t CANVAS_PIXELS = int64_t(CANVAS_WIDTH) * CANVAS_HEIGHT;
+
+void BM_memset_canvas(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(canvas.pixels.data(), value++ & 0x3F, canvas.pixels.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CANVAS_PIXELS);
+}
+BENCHMARK(BM_memset_canvas);
+
+void BM_fill_rect_full(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  uint32_t colour = 0x102030;
+  for (auto _ : state) {
+    fill_rect(canvas, 0, 0, 960, 540, colour++);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CANVAS_PIXELS);
+}
+BENCHMARK(BM_fill_rect_full);
+
+void BM_fill_rect_100_small(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  uint32_t colour = 0x102030;
+  for (auto _ : state) {
+    for (const SmallRect& r : small_rects()) fill_rect(canvas, r.x, r.y, 64, 64, colour);
+    ++colour;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 100 * 64 * 64);
+}
+BENCHMARK(BM_fill_rect_100_small);
+
+void BM_blend_rect_full(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    blend_rect(canvas, 0, 0, 960, 540, 0x3050A0, 0.5f);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CANVAS_PIXELS);
+}
+BENCHMARK(BM_blend_rect_full);
+
+// The plain table version, for scale.
+void BM_blend_rect_full_reference(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    canvas_reference::blend_rect(canvas, 0, 0, 960, 540, 0x3050A0, 0.5f);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CANVAS_PIXELS);
+}
+BENCHMARK(BM_blend_rect_full_reference);
+
+void BM_glow_r200(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    glow(canvas, 480.0f, 270.0f, 200.0f, 0xFFD080, 0.8f);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 401 * 401);
+}
+BENCHMARK(BM_glow_r200);
+
+void BM_fill_polygon_large(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  // A 24-pointed star over most of the canvas.
+  std::vector<PointF> star;
+  for (int i = 0; i < 48; ++i) {
+    const float a = float(i) * 3.14159265f / 24.0f;
+    const float r = i % 2 ? 150.0f : 265.0f;
+    star.push_back({480.0f + r * std::cos(a) * 1.7f, 270.0f + r * std::sin(a)});
+  }
+  for (auto _ : state) {
+    fill_polygon(canvas, star, 0x405060);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_fill_polygon_large);
+
+void BM_blit_gradient_alpha(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    blit(canvas, gradient_picture(), 180, 70, 1.0f, false);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 600 * 400);
+}
+BENCHMARK(BM_blit_gradient_alpha);
+
+void BM_blit_sprite(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    blit(canvas, sprite_picture(), 180, 70, 1.0f, false);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 600 * 400);
+}
+BENCHMARK(BM_blit_sprite);
+
+void BM_blit_scaled_48_to_96(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    blit_scaled(canvas, icon_picture(), 400, 200, 96, 96);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 96 * 96);
+}
+BENCHMARK(BM_blit_scaled_48_to_96);
+
+}  // namespace
