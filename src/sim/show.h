@@ -144,7 +144,9 @@ struct Show {
   bool cover_line_said = false;
   bool rider_added = false;
   bool wrong_volunteer_pending = false;
-  std::array<uint8_t, SHELF_SLOTS> shelf;  // a prop number, or NONE_U8 for an empty slot
+  // A prop number, or NONE_U8 for an empty slot.
+  std::array<uint8_t, SHELF_SLOTS> shelf = {NONE_U8, NONE_U8, NONE_U8, NONE_U8, NONE_U8, NONE_U8,
+                                            NONE_U8, NONE_U8, NONE_U8, NONE_U8, NONE_U8, NONE_U8};
 
   // Meters and the night's tally
   float mood = 0.0f;

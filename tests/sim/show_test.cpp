@@ -198,10 +198,16 @@ TEST(Determinism, SameSeedSameWeekAndASecondWeekContinuesTheSequence) {
 
   apply(a, BotAction::next());  // Ending -> Title, progress kept inside
   ASSERT_EQ(a.phase, Phase::Title);
+  // The second week draws on from where the first left off, so it is not the
+  // week a fresh show with the same seed and record would give.
+  Show fresh = new_show(99, a.progress);
   std::vector<std::array<uint8_t, SHELF_SLOTS>> second_shelves;
+  std::vector<std::array<uint8_t, SHELF_SLOTS>> fresh_shelves;
   play_week(a, &second_shelves);
+  play_week(fresh, &fresh_shelves);
   EXPECT_EQ(a.standing, 100.0f) << "meters start afresh";
-  EXPECT_NE(first_shelves, second_shelves);
+  EXPECT_NE(second_shelves, fresh_shelves);
+  EXPECT_NE(second_shelves, first_shelves);
 }
 
 }  // namespace
