@@ -107,15 +107,17 @@ DeliveryEntry load_delivered(DeliveryReport& report, std::string_view name,
     add_problem(report, name, not_delivered_text(extension));
   } else if (const std::optional<fs::path> full = inside_folder(report, *relative)) {
     std::string error;
-    std::optional<std::vector<uint8_t>> bytes =
-        read_whole_file(*full, DELIVERED_FILE_MAX_BYTES, error);
-    if (bytes) {
-      try {
+    try {
+      std::optional<std::vector<uint8_t>> bytes =
+          read_whole_file(*full, DELIVERED_FILE_MAX_BYTES, error);
+      if (bytes) {
         error = decode(*bytes);
-      } catch (const std::exception& e) {
-        error = e.what();
+        loaded = error.empty();
       }
-      loaded = error.empty();
+    } catch (const std::exception& e) {
+      // A decoder's throw or a file too big for memory is this asset's problem only.
+      error = e.what();
+      loaded = false;
     }
     if (!loaded) add_problem(report, name, error.empty() ? "cannot decode" : error);
   }

@@ -8,14 +8,20 @@ using nlohmann::json;
 DeliveryReport open_delivery(const std::filesystem::path& game_folder) {
   DeliveryReport report;
   report.game_folder = game_folder;
-  std::string error;
-  const auto bytes = read_whole_file(game_folder / MANIFEST_NAME, MANIFEST_MAX_BYTES, error);
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    std::string error;
+    bytes = read_whole_file(game_folder / MANIFEST_NAME, MANIFEST_MAX_BYTES, error);
+  } catch (const std::exception&) {
+    bytes.reset();  // unreadable, like a missing manifest
+  }
   if (!bytes) return report;  // no manifest is a normal delivery: everything falls back
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (!is_utf8(text)) return report;
   try {
     report.manifest = json::parse(text);
   } catch (const std::exception& e) {
+    report.manifest.reset();
     add_problem(report, MANIFEST_NAME, e.what());
   }
   return report;
