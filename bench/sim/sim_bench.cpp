@@ -17,8 +17,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -38,10 +42,17 @@ void scripted_week(benchmark::State& state, BotPersona persona) {
   state.counters["allocs_per_week"] = double(allocated) / weeks;
 }
 
-void BM_PerfectWeek(benchmark::State& state) { scripted_week(state, BotPersona::Perfect); }
-void BM_IdleWeek(benchmark::State& state) { scripted_week(state, BotPersona::Idle); }
+void BM_PerfectWeek(benchmark::State& state) {
+  scripted_week(state, BotPersona::Perfect);
+}
+void BM_IdleWeek(benchmark::State& state) {
+  scripted_week(state, BotPersona::Idle);
+}
 
-BENCHMARK(BM_PerfectWeek)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PerfectWeek)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleWeek)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

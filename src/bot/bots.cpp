@@ -9,10 +9,11 @@
 namespace {
 
 constexpr std::array<const char*, PERSONA_COUNT> PERSONA_NAMES = {
-    "Perfect",      "Sloppy",         "Idle",          "Saboteur",     "SaboteurSloppy",
-    "SaboteurEveryTrick", "SaboteurLate", "SaboteurOnce", "SaboteurTwice"};
+    "Perfect",      "Sloppy",         "Idle",
+    "Saboteur",     "SaboteurSloppy", "SaboteurEveryTrick",
+    "SaboteurLate", "SaboteurOnce",   "SaboteurTwice"};
 
-constexpr uint32_t WAIT_STEPS = 10;        // a second's pause before each cue
+constexpr uint32_t WAIT_STEPS = 10;  // a second's pause before each cue
 constexpr uint32_t CARELESS_PRESSES = 2;
 constexpr uint32_t CARELESS_GAP_STEPS = 7;  // presses eight steps apart, past the debounce
 constexpr uint8_t NO_SABOTAGE = NONE_U8;
@@ -68,7 +69,9 @@ uint8_t wanted_sabotage(BotPersona p, const ShowSnapshot& s) {
   }
 }
 
-bool sabotages(BotPersona p) { return uint8_t(p) >= uint8_t(BotPersona::Saboteur); }
+bool sabotages(BotPersona p) {
+  return uint8_t(p) >= uint8_t(BotPersona::Saboteur);
+}
 
 // One Rig step of the bot. Returns an error message when the bot cannot go on.
 std::optional<std::string> rig_decision(Show& show, BotPersona persona, const ShowSnapshot& s,

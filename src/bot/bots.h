@@ -18,7 +18,7 @@ enum class BotPersona : uint8_t {
   SaboteurEveryTrick,  // as Sloppy, and sabotages on every trick while any kind is offered
   SaboteurLate,        // as Saboteur, but only on nights 3 and 4
   SaboteurOnce,        // plays; one DropFalseBottom on the 2nd trick of night 1
-  SaboteurTwice,       // plays; DropFalseBottom on night 1 trick 2, WrongVolunteer on night 3 trick 6
+  SaboteurTwice,  // plays; DropFalseBottom on night 1 trick 2, WrongVolunteer on night 3 trick 6
 };
 constexpr uint8_t PERSONA_COUNT = 9;
 

@@ -23,7 +23,9 @@ std::string signed_change(int32_t change) {
   return (change > 0 ? "+" : "") + std::to_string(change);
 }
 
-std::string whole(float value) { return std::to_string(std::lround(value)); }
+std::string whole(float value) {
+  return std::to_string(std::lround(value));
+}
 
 // Patience left as a percentage of the total with one decimal, halves rounded
 // up, worked in integers so the report never depends on float printing.
@@ -110,8 +112,8 @@ std::optional<std::string> check_scripted_weeks(SelfTestContext& context) {
       return std::string("bots did not reach ") + ending_name(wanted) + ": " + ending_list(noted);
     }
   }
-  context.weeks_piece = "nine deterministic weeks, all four endings: " + ending_list(noted) + "\n" +
-                        report;
+  context.weeks_piece =
+      "nine deterministic weeks, all four endings: " + ending_list(noted) + "\n" + report;
   return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ SelfTestOutcome run_self_test();
 
 // What the checks hand on to each other and to the summary line.
 struct SelfTestContext {
-  std::string weeks_piece;           // "nine deterministic weeks, all four endings: [...]\n" + report
+  std::string weeks_piece;  // "nine deterministic weeks, all four endings: [...]\n" + report
   std::vector<Ending> noted_endings;  // by persona, in persona order
 };
 

@@ -8,12 +8,14 @@
 
 namespace {
 
+// clang-format off
 // Prop numbers, so the trick table below reads as the bill does.
 enum PropId : uint8_t {
   DOVE, HERRING, TURNIP, WATCH, HAT, SAW, CARDS, CANDLE, FLOWERS, CABBAGE,
   TEAPOT, MIRROR, KEY, EGG, MUSICBOX, SQUIRREL, MILK, TOKEN, SAUSAGES, UMBRELLA,
 };
 
+// clang-format on
 constexpr uint8_t ROPES = uint8_t(Station::Ropes);
 constexpr uint8_t TRAP_L = uint8_t(Station::TrapdoorLeft);
 constexpr uint8_t TRAP_R = uint8_t(Station::TrapdoorRight);
@@ -75,6 +77,8 @@ struct TrickNumbers {
 };
 
 constexpr AccidentPair NO_ACCIDENT = {0, 0};
+
+// clang-format off
 
 constexpr std::array<TrickNumbers, TRICK_COUNT> TRICK_NUMBERS = {{
     {"hat-tenant", 16000, 1, TURNIP,
@@ -153,6 +157,8 @@ constexpr std::array<TrickNumbers, TRICK_COUNT> TRICK_NUMBERS = {{
      false, NO_ACCIDENT, true, with(TRAP_L, HAT), 35},
 }};
 
+// clang-format on
+
 struct NightNumbers {
   const char* title;
   std::array<uint8_t, TRICKS_PER_NIGHT> tricks;
@@ -178,10 +184,10 @@ constexpr std::array<PropRecord, PROP_COUNT> build_props(std::index_sequence<I..
 }
 
 constexpr TrickRecord make_trick(const TrickNumbers& n, const texts::TrickText& t) {
-  return TrickRecord{n.id,           t.promise,       n.steps,          n.step_count,
-                     n.has_accident, n.accident,      t.outcomes,       t.rider_line,
-                     n.has_rider_step, n.rider_step,  n.rider_percent,  n.patience_ms,
-                     n.tier,         n.botch_prop};
+  return TrickRecord{
+      n.id,       t.promise,    n.steps,          n.step_count, n.has_accident,  n.accident,
+      t.outcomes, t.rider_line, n.has_rider_step, n.rider_step, n.rider_percent, n.patience_ms,
+      n.tier,     n.botch_prop};
 }
 
 template <size_t... I>
@@ -207,8 +213,12 @@ constexpr auto ENDINGS = build_endings(std::make_index_sequence<ENDING_COUNT>())
 
 }  // namespace
 
-const PropRecord& prop_record(uint8_t prop) { return PROPS[prop < PROP_COUNT ? prop : 0]; }
-const TrickRecord& trick_record(uint16_t trick) { return TRICKS[trick < TRICK_COUNT ? trick : 0]; }
+const PropRecord& prop_record(uint8_t prop) {
+  return PROPS[prop < PROP_COUNT ? prop : 0];
+}
+const TrickRecord& trick_record(uint16_t trick) {
+  return TRICKS[trick < TRICK_COUNT ? trick : 0];
+}
 const NightRecord& night_record(uint8_t night_index) {
   return NIGHTS[night_index < NIGHT_COUNT ? night_index : 0];
 }
@@ -216,7 +226,9 @@ const EndingRecord& ending_record(Ending ending) {
   const auto index = uint8_t(ending);
   return ENDINGS[index < ENDING_COUNT ? index : 0];
 }
-const std::array<const char*, 3>& title_lines() { return texts::TITLE_LINES; }
+const std::array<const char*, 3>& title_lines() {
+  return texts::TITLE_LINES;
+}
 
 uint8_t prop_by_key(std::string_view key) {
   for (uint8_t p = 0; p < PROP_COUNT; ++p) {

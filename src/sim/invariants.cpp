@@ -6,7 +6,9 @@
 
 namespace {
 
-bool within(float value, float low, float high) { return value >= low && value <= high; }
+bool within(float value, float low, float high) {
+  return value >= low && value <= high;
+}
 
 bool meters_in_range(const Show& show) {
   return std::isfinite(show.patience_fraction) && within(show.patience_fraction, 0.0f, 1.0f) &&

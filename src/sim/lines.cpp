@@ -19,7 +19,9 @@ constexpr std::array<std::span<const char* const>, LINE_TABLE_COUNT> LINE_TABLES
     std::span<const char* const>(texts::LINES_HOUSE),
 };
 
-bool same_text(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool same_text(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
 
 uint8_t caption_table_index(Reaction reaction, uint8_t intensity) {
   const auto r = uint8_t(reaction) < CAPTION_REACTIONS ? uint8_t(reaction) : 0;
@@ -95,7 +97,9 @@ const char* caption_line(Reaction reaction, uint8_t intensity, uint32_t index) {
   return caption_table(caption_table_index(reaction, intensity))[index % CAPTION_LINES];
 }
 
-const char* thanks_line(uint32_t index) { return texts::THANKS[index % THANKS_LINES]; }
+const char* thanks_line(uint32_t index) {
+  return texts::THANKS[index % THANKS_LINES];
+}
 
 NightTally night_tally(const Show& show) {
   return NightTally{show.night_number,   show.grade_counts,    show.sabotage_count,
@@ -110,8 +114,8 @@ uint8_t rumour_rule(const NightTally& tally) {
   const uint32_t accident = tally.grade_counts[uint8_t(Grade::Accident)];
   const uint32_t sabotages = tally.sabotage_count;
   const uint32_t night = tally.night_number;
-  const uint32_t kinds = uint32_t(tally.sabotage_kinds[0]) + tally.sabotage_kinds[1] +
-                         tally.sabotage_kinds[2];
+  const uint32_t kinds =
+      uint32_t(tally.sabotage_kinds[0]) + tally.sabotage_kinds[1] + tally.sabotage_kinds[2];
 
   if (sabotages == 0 && accident == 0 && shaky == 0 && botched == 0 && perfect > 0) {
     return night % 3 == 1 ? 1 : night % 3 == 2 ? 2 : 3;
@@ -135,4 +139,6 @@ uint8_t rumour_rule(const NightTally& tally) {
   return 19;
 }
 
-const char* rumour_for(const NightTally& tally) { return texts::RUMOURS[rumour_rule(tally) - 1]; }
+const char* rumour_for(const NightTally& tally) {
+  return texts::RUMOURS[rumour_rule(tally) - 1];
+}

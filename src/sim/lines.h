@@ -32,7 +32,7 @@ const char* check_cycling_tables();
 
 // ---- Crowd captions ------------------------------------------------------
 
-constexpr uint8_t CAPTION_REACTIONS = 5;   // Murmur..Applause
+constexpr uint8_t CAPTION_REACTIONS = 5;    // Murmur..Applause
 constexpr uint8_t CAPTION_INTENSITIES = 3;  // 0..2
 constexpr uint8_t CAPTION_LINES = 4;
 constexpr uint8_t THANKS_LINES = 14;

@@ -48,7 +48,9 @@ constexpr float BOW_MIN_LEGEND = 90.0f;
 constexpr float SHOULDERED_MIN_STANDING = 75.0f;
 constexpr uint32_t MAX_WEEKS_PLAYED = 1000000;
 
-float clamp_meter(float value, float low, float high) { return std::clamp(value, low, high); }
+float clamp_meter(float value, float low, float high) {
+  return std::clamp(value, low, high);
+}
 
 SabotageCost sabotage_cost(const Show& show) {
   const auto reaction = uint8_t(show.last_reaction);
@@ -82,7 +84,8 @@ void grade_trick(Show& show, Grade grade) {
   enter_phase(show, Phase::Result);
   const uint16_t trick_number = show.trick.value_or(0);
   raise_event(show, make_event16(EventKind::TrickGraded, uint8_t(grade), trick_number));
-  raise_event(show, make_event(EventKind::CrowdReacted, effect.intensity, uint8_t(effect.reaction)));
+  raise_event(show,
+              make_event(EventKind::CrowdReacted, effect.intensity, uint8_t(effect.reaction)));
   if (show.standing == 0.0f) choose_ending(show);
 }
 
@@ -99,8 +102,7 @@ void play_sabotage(Show& show, uint8_t kind_byte) {
 
   switch (Sabotage(kind)) {
     case Sabotage::DropFalseBottom: {
-      const uint32_t drop =
-          uint32_t(uint64_t(show.patience_total_ms) * FALSE_BOTTOM_PERCENT / 100);
+      const uint32_t drop = uint32_t(uint64_t(show.patience_total_ms) * FALSE_BOTTOM_PERCENT / 100);
       show.patience_left_ms = show.patience_left_ms > drop ? show.patience_left_ms - drop : 0;
       break;
     }
@@ -156,8 +158,7 @@ SaveData week_record(const Show& show) {
   record.version = 1;
   if (!show.ending) return record;
   record.weeks_played = std::min(record.weeks_played, MAX_WEEKS_PLAYED - 1) + 1;
-  const int64_t takings =
-      show.takings > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(show.takings);
+  const int64_t takings = show.takings > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(show.takings);
   record.best_score = std::max(record.best_score, takings);
   const uint32_t legend = show.legend > 0.0f ? uint32_t(show.legend) : 0;
   record.best_legend = std::max(record.best_legend, legend);

@@ -18,9 +18,13 @@ uint32_t add_saturating(uint32_t a, uint32_t b) {
   const uint32_t sum = a + b;
   return sum < a ? UINT32_MAX : sum;
 }
-uint32_t sub_floor(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
+uint32_t sub_floor(uint32_t a, uint32_t b) {
+  return a > b ? a - b : 0;
+}
 
-const TrickRecord& current_trick(const Show& show) { return trick_record(show.trick.value_or(0)); }
+const TrickRecord& current_trick(const Show& show) {
+  return trick_record(show.trick.value_or(0));
+}
 
 bool prop_available(const Show& show, uint8_t prop) {
   const PropRecord& record = prop_record(prop);
@@ -86,7 +90,8 @@ Grade completion_grade(const Show& show) {
   const uint64_t left = uint64_t(show.patience_left_ms) * 100;
   const uint64_t total = show.patience_total_ms;
   if (show.wrong_actions == 0 && left >= total * PERFECT_PERCENT) return Grade::Perfect;
-  if (show.wrong_actions <= 1) return left < total * SHAKY_BELOW_PERCENT ? Grade::Shaky : Grade::Good;
+  if (show.wrong_actions <= 1)
+    return left < total * SHAKY_BELOW_PERCENT ? Grade::Shaky : Grade::Good;
   return Grade::Shaky;
 }
 
@@ -115,8 +120,8 @@ void wrong_action(Show& show, uint8_t station) {
   show.last_wrong_ms = show.rig_ms;
   if (show.wrong_actions < UINT32_MAX) show.wrong_actions += 1;
   show.patience_left_ms = sub_floor(show.patience_left_ms, WRONG_COST_MS);
-  raise_event(show, make_event(EventKind::WrongAction, station, show.holding ? 1 : 0,
-                               show.held_prop));
+  raise_event(show,
+              make_event(EventKind::WrongAction, station, show.holding ? 1 : 0, show.held_prop));
   if (!show.cover_line_said) {
     speak_line(show, 3);
     show.cover_line_said = true;

@@ -176,7 +176,9 @@ void refresh_views(Show& show) {
 
 // ---- Shared rule steps ----------------------------------------------------
 
-void raise_event(Show& show, uint32_t word) { show.events.push_back(word); }
+void raise_event(Show& show, uint32_t word) {
+  show.events.push_back(word);
+}
 
 void enter_phase(Show& show, Phase phase) {
   show.phase = phase;
@@ -293,16 +295,31 @@ uint16_t pack_action(BotAction action) {
   uint8_t tag = TAG_START;
   uint8_t payload = 0;
   switch (action.kind) {
-    case BotAction::Kind::Start: tag = TAG_START; break;
-    case BotAction::Kind::Next: tag = TAG_NEXT; break;
-    case BotAction::Kind::PickSlot: tag = TAG_PICK_SLOT; payload = action.arg; break;
-    case BotAction::Kind::DropHeld: tag = TAG_DROP_HELD; break;
-    case BotAction::Kind::UseStation: tag = TAG_USE_STATION; payload = action.arg; break;
+    case BotAction::Kind::Start:
+      tag = TAG_START;
+      break;
+    case BotAction::Kind::Next:
+      tag = TAG_NEXT;
+      break;
+    case BotAction::Kind::PickSlot:
+      tag = TAG_PICK_SLOT;
+      payload = action.arg;
+      break;
+    case BotAction::Kind::DropHeld:
+      tag = TAG_DROP_HELD;
+      break;
+    case BotAction::Kind::UseStation:
+      tag = TAG_USE_STATION;
+      payload = action.arg;
+      break;
     case BotAction::Kind::HoldStation:
       tag = action.pressed ? TAG_HOLD_PRESSED : TAG_HOLD_RELEASED;
       payload = action.arg;
       break;
-    case BotAction::Kind::Sabotage: tag = TAG_SABOTAGE; payload = action.arg; break;
+    case BotAction::Kind::Sabotage:
+      tag = TAG_SABOTAGE;
+      payload = action.arg;
+      break;
   }
   return uint16_t(tag | payload << 8);
 }
@@ -311,14 +328,23 @@ std::optional<BotAction> unpack_action(uint16_t word) {
   const uint8_t tag = uint8_t(word);
   const uint8_t payload = uint8_t(word >> 8);
   switch (tag) {
-    case TAG_HOLD_RELEASED: return BotAction::hold_station(payload, false);
-    case TAG_HOLD_PRESSED: return BotAction::hold_station(payload, true);
-    case TAG_START: return BotAction::start();
-    case TAG_NEXT: return BotAction::next();
-    case TAG_PICK_SLOT: return BotAction::pick_slot(payload);
-    case TAG_DROP_HELD: return BotAction::drop_held();
-    case TAG_USE_STATION: return BotAction::use_station(payload);
-    case TAG_SABOTAGE: return BotAction::sabotage(payload);
-    default: return std::nullopt;
+    case TAG_HOLD_RELEASED:
+      return BotAction::hold_station(payload, false);
+    case TAG_HOLD_PRESSED:
+      return BotAction::hold_station(payload, true);
+    case TAG_START:
+      return BotAction::start();
+    case TAG_NEXT:
+      return BotAction::next();
+    case TAG_PICK_SLOT:
+      return BotAction::pick_slot(payload);
+    case TAG_DROP_HELD:
+      return BotAction::drop_held();
+    case TAG_USE_STATION:
+      return BotAction::use_station(payload);
+    case TAG_SABOTAGE:
+      return BotAction::sabotage(payload);
+    default:
+      return std::nullopt;
   }
 }

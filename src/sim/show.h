@@ -70,11 +70,21 @@ constexpr uint32_t make_event(EventKind kind, uint8_t b1 = 0, uint8_t b2 = 0, ui
 constexpr uint32_t make_event16(EventKind kind, uint8_t b1, uint16_t high) {
   return uint32_t(kind) | uint32_t(b1) << 8 | uint32_t(high) << 16;
 }
-constexpr EventKind event_kind(uint32_t word) { return EventKind(word & 0xFF); }
-constexpr uint8_t event_byte1(uint32_t word) { return uint8_t(word >> 8); }
-constexpr uint8_t event_byte2(uint32_t word) { return uint8_t(word >> 16); }
-constexpr uint8_t event_byte3(uint32_t word) { return uint8_t(word >> 24); }
-constexpr uint16_t event_high16(uint32_t word) { return uint16_t(word >> 16); }
+constexpr EventKind event_kind(uint32_t word) {
+  return EventKind(word & 0xFF);
+}
+constexpr uint8_t event_byte1(uint32_t word) {
+  return uint8_t(word >> 8);
+}
+constexpr uint8_t event_byte2(uint32_t word) {
+  return uint8_t(word >> 16);
+}
+constexpr uint8_t event_byte3(uint32_t word) {
+  return uint8_t(word >> 24);
+}
+constexpr uint16_t event_high16(uint32_t word) {
+  return uint16_t(word >> 16);
+}
 
 // ---- Views ---------------------------------------------------------------
 

@@ -1,9 +1,9 @@
 // The scripted players' record, their stopping messages and their habits.
+#include "bot/bots.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "bot/bots.h"
 
 namespace {
 

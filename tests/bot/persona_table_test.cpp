@@ -11,7 +11,7 @@ struct PersonaRow {
   BotPersona persona;
   Ending ending;
   uint8_t last_night;
-  uint8_t last_trick;  // tricks announced on the last night
+  uint8_t last_trick;                        // tricks announced on the last night
   std::array<uint32_t, GRADE_COUNT> grades;  // Perfect, Good, Shaky, Botched, Accident
   float standing;
   float legend;

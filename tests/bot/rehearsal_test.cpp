@@ -1,7 +1,7 @@
 // The rehearsal leaves the show on the screen its mode word asks for.
-#include <gtest/gtest.h>
-
 #include "bot/rehearsal.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,8 @@ TEST(Rehearsal, NightEndStopsOnTheFirstCardAfterSevenCleanTricks) {
   EXPECT_EQ(show.night, 1);
   EXPECT_EQ(show.tricks_done, 7);
   EXPECT_EQ(show.sabotage_count, 0);
-  EXPECT_EQ(show.grade_counts[uint8_t(Grade::Perfect)] + show.grade_counts[uint8_t(Grade::Good)], 7);
+  EXPECT_EQ(show.grade_counts[uint8_t(Grade::Perfect)] + show.grade_counts[uint8_t(Grade::Good)],
+            7);
 }
 
 TEST(Rehearsal, AnyOtherWordSabotagesUntilTheLegendIsHigh) {

@@ -1,7 +1,7 @@
 // The self-test's scripted weeks and the exact form of their report.
-#include <gtest/gtest.h>
-
 #include "bot/self_test.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST(SelfTest, NineWeeksPassAndOpenTheSummary) {
 TEST(SelfTest, ReportRoundsHalvesAwayAndSignsChanges) {
   BotRun run;
   run.ending = Ending::Cabbaged;
-  run.night_rows.push_back(NightRow{42.5f, 7.49f, -3, 2, 3, {1, 2, 3, 0, 1}, 2,
-                                    {true, false, true}, true});
+  run.night_rows.push_back(
+      NightRow{42.5f, 7.49f, -3, 2, 3, {1, 2, 3, 0, 1}, 2, {true, false, true}, true});
   run.night_rows.push_back(NightRow{0.0f, 0.5f, 0, 0, 4, {0, 0, 0, 0, 0}, 0, {}, false});
   run.trick_rows.push_back(TrickRow{10200, 16000, 0, 3, uint8_t(Grade::Good)});
   run.trick_rows.push_back(TrickRow{1, 3000, 27, 4, uint8_t(Grade::Accident)});

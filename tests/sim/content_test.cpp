@@ -1,10 +1,10 @@
 // The week's fixed tables keep the shape the rules rely on.
+#include "sim/content.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "sim/content.h"
 
 namespace {
 

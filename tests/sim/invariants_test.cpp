@@ -1,11 +1,12 @@
 // Each invariant breaks with its own message, and the first breach in order wins.
+#include "sim/invariants.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
 #include "show_fixture.h"
-#include "sim/invariants.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ TEST(Invariants, EachBreachReportsItsMessage) {
        },
        Phase::Rig},
       {"a completed step was undone",
-       [](Show& s, auto&) { s.step_view[s.step_count - 1].done = false; },
-       Phase::Result},
+       [](Show& s, auto&) { s.step_view[s.step_count - 1].done = false; }, Phase::Result},
       {"a result is missing its crowd reaction",
        [](Show&, auto& events) { events.push_back(make_event16(EventKind::TrickGraded, 0, 0)); },
        Phase::Rig},

@@ -1,5 +1,7 @@
 // Patter, captions and rumours: which entry comes next, and the content rules
 // the tables must keep.
+#include "sim/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +9,6 @@
 
 #include "show_fixture.h"
 #include "sim/content_texts.h"
-#include "sim/lines.h"
 #include "sim/rng.h"
 
 namespace {
@@ -101,7 +102,8 @@ TEST(Captions, RunInOrderAndThankTheCellarEveryThirdWhenTheLegendIsHigh) {
   EXPECT_EQ(high.cursors[1 * 3 + 1], 6u % 4);
   // Intensities above two speak as two.
   CaptionChooser loud;
-  EXPECT_STREQ(next_caption(loud, Reaction::Laugh, 9, 0.0f).text, caption_line(Reaction::Laugh, 2, 0));
+  EXPECT_STREQ(next_caption(loud, Reaction::Laugh, 9, 0.0f).text,
+               caption_line(Reaction::Laugh, 2, 0));
 }
 
 NightTally tally(uint8_t night, std::array<uint8_t, 5> grades, std::array<bool, 3> kinds) {

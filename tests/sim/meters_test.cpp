@@ -136,8 +136,8 @@ TEST(Endings, ChosenFromStandingAndLegend) {
     uint8_t mood;
   };
   const Case cases[] = {
-      {4.9f, 95.0f, Ending::Cabbaged, 1},     {80.0f, 95.0f, Ending::TakeTheBow, 3},
-      {5.0f, 90.0f, Ending::TakeTheBow, 3},  {75.0f, 89.9f, Ending::Shouldered, 2},
+      {4.9f, 95.0f, Ending::Cabbaged, 1},   {80.0f, 95.0f, Ending::TakeTheBow, 3},
+      {5.0f, 90.0f, Ending::TakeTheBow, 3}, {75.0f, 89.9f, Ending::Shouldered, 2},
       {74.9f, 0.0f, Ending::Cabbaged, 1},
   };
   for (const Case& c : cases) {

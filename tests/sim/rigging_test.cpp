@@ -8,8 +8,8 @@
 namespace {
 
 size_t filled_slots(const Show& show) {
-  return size_t(std::count_if(show.shelf.begin(), show.shelf.end(),
-                              [](uint8_t p) { return p != NONE_U8; }));
+  return size_t(
+      std::count_if(show.shelf.begin(), show.shelf.end(), [](uint8_t p) { return p != NONE_U8; }));
 }
 
 bool on_shelf(const Show& show, uint8_t prop) {
@@ -79,8 +79,8 @@ TEST(SetUp, FirstShelfOfSeed1887MatchesAnIndependentModel) {
   // hat-tenant offers dove, hat, then turnip, then the tier-1 decoys from 17 on
   // (wrapping); the shuffle reads the eleven states after the decoy draw.
   const Show show = announce(1, 0);
-  const std::array<uint8_t, SHELF_SLOTS> expected = {1, 6, 2, NONE_U8, NONE_U8, 0,
-                                                     5, 3, NONE_U8, 7, 4, NONE_U8};
+  const std::array<uint8_t, SHELF_SLOTS> expected = {1, 6, 2,       NONE_U8, NONE_U8, 0,
+                                                     5, 3, NONE_U8, 7,       4,       NONE_U8};
   EXPECT_EQ(show.shelf, expected);
 }
 
@@ -180,7 +180,8 @@ TEST(WrongActions, DebounceCostCoverLineAndTheLastOfPatience) {
 }
 
 TEST(WrongActions, AnAccidentPairTurnsTheTrickIntoAnAccident) {
-  Show show = announce(1, 3);  // hat-sings: step 1 is Bellows bare; candle at the bellows is an accident
+  Show show =
+      announce(1, 3);  // hat-sings: step 1 is Bellows bare; candle at the bellows is an accident
   apply(show, BotAction::next());
   do_current_step(show);
   ASSERT_EQ(show.step_index, 1);
@@ -198,7 +199,8 @@ TEST(Patience, RiderAndWarningInTheSameTickKeepTheRiderOnStage) {
   tick(show, 0);
   const uint32_t total = show.patience_total_ms;
   const auto events = tick(show, total - total / 4);
-  EXPECT_EQ(kinds_of(events), (std::vector<EventKind>{EventKind::RiderAdded, EventKind::PatienceLow}));
+  EXPECT_EQ(kinds_of(events),
+            (std::vector<EventKind>{EventKind::RiderAdded, EventKind::PatienceLow}));
   EXPECT_EQ(show.stage_text, trick_record(2).rider_line);
   EXPECT_EQ(show.step_count, 3);
   EXPECT_EQ(show.steps[2], trick_record(2).rider_step);
@@ -236,9 +238,12 @@ TEST(Grading, PatienceAndWrongActionsDecideTheGrade) {
     Grade grade;
   };
   const Case cases[] = {
-      {total * 55 / 100, 0, Grade::Perfect},     {total * 55 / 100 - 1, 0, Grade::Good},
-      {total * 25 / 100, 1, Grade::Good},        {total * 25 / 100 - 1, 1, Grade::Shaky},
-      {total * 25 / 100 - 1, 0, Grade::Shaky},   {total, 1, Grade::Good},
+      {total * 55 / 100, 0, Grade::Perfect},
+      {total * 55 / 100 - 1, 0, Grade::Good},
+      {total * 25 / 100, 1, Grade::Good},
+      {total * 25 / 100 - 1, 1, Grade::Shaky},
+      {total * 25 / 100 - 1, 0, Grade::Shaky},
+      {total, 1, Grade::Good},
       {total, 2, Grade::Shaky},
   };
   for (const Case& c : cases) {

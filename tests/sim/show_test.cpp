@@ -117,8 +117,8 @@ TEST(Tick, ZeroAdvancesNothingButHandsOutEventsInOrder) {
 
   // Events from apply come ahead of the tick's own.
   apply(show, BotAction::pick_slot(uint8_t(std::find_if(show.shelf.begin(), show.shelf.end(),
-                                                         [](uint8_t p) { return p != NONE_U8; }) -
-                                            show.shelf.begin())));
+                                                        [](uint8_t p) { return p != NONE_U8; }) -
+                                           show.shelf.begin())));
   const auto later = tick(show, 3000);
   ASSERT_FALSE(later.empty());
   EXPECT_EQ(event_kind(later[0]), EventKind::PropPicked);
@@ -153,10 +153,14 @@ TEST(Week, WalksFromTitleThroughFourNightsToEndingAndBack) {
 
 TEST(Packing, RoundTripsEveryTagAndRejectsUnusedOnes) {
   const BotAction actions[] = {
-      BotAction::start(),           BotAction::next(),
-      BotAction::pick_slot(11),     BotAction::drop_held(),
-      BotAction::use_station(5),    BotAction::hold_station(3, true),
-      BotAction::hold_station(0, false), BotAction::sabotage(200),
+      BotAction::start(),
+      BotAction::next(),
+      BotAction::pick_slot(11),
+      BotAction::drop_held(),
+      BotAction::use_station(5),
+      BotAction::hold_station(3, true),
+      BotAction::hold_station(0, false),
+      BotAction::sabotage(200),
   };
   const uint16_t words[] = {2, 3, 0x0B04, 5, 0x0506, 0x0301, 0x0000, 0xC808};
   for (size_t i = 0; i < std::size(actions); ++i) {
@@ -169,7 +173,8 @@ TEST(Packing, RoundTripsEveryTagAndRejectsUnusedOnes) {
 }
 
 // Plays a week cleanly, collecting the events and every shelf it was shown.
-std::vector<uint32_t> play_week(Show& show, std::vector<std::array<uint8_t, SHELF_SLOTS>>* shelves) {
+std::vector<uint32_t> play_week(Show& show,
+                                std::vector<std::array<uint8_t, SHELF_SLOTS>>* shelves) {
   std::vector<uint32_t> all;
   apply(show, BotAction::start());
   while (show.phase != Phase::Ending) {
