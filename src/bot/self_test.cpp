@@ -44,6 +44,13 @@ std::string ending_list(const std::vector<Ending>& endings) {
   return list + "]";
 }
 
+using Check = std::optional<std::string> (*)(SelfTestContext&);
+
+// The checks, in the order they run. Later checks append here.
+constexpr std::array<Check, 1> CHECKS = {check_scripted_weeks};
+
+}  // namespace
+
 std::optional<std::string> check_week(BotPersona persona, const Show& show, const BotRun& run) {
   const std::string name = persona_name(persona);
   if (run.error) return name + ": " + *run.error;
@@ -61,13 +68,6 @@ std::optional<std::string> check_week(BotPersona persona, const Show& show, cons
   if (!validate(week_record(show))) return std::string("finished save failed validation");
   return std::nullopt;
 }
-
-using Check = std::optional<std::string> (*)(SelfTestContext&);
-
-// The checks, in the order they run. Later checks append here.
-constexpr std::array<Check, 1> CHECKS = {check_scripted_weeks};
-
-}  // namespace
 
 std::string week_report_section(BotPersona persona, const BotRun& run) {
   std::string text = "\n";

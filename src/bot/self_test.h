@@ -27,6 +27,10 @@ struct SelfTestContext {
 // record. Fills the weeks piece; returns the failure message, if any.
 std::optional<std::string> check_scripted_weeks(SelfTestContext& context);
 
+// The verdict on one persona's finished week (the show as the run left it):
+// the failure message, or nothing when the week counts.
+std::optional<std::string> check_week(BotPersona persona, const Show& show, const BotRun& run);
+
 // One persona's section of the scripted-weeks report: a line feed, the name and
 // ending, the night table, a line feed, the trick table.
 std::string week_report_section(BotPersona persona, const BotRun& run);

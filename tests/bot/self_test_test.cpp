@@ -21,6 +21,41 @@ TEST(SelfTest, NineWeeksPassAndOpenTheSummary) {
   EXPECT_EQ(outcome.message, run_self_test().message) << "deterministic";
 }
 
+TEST(SelfTest, AWeekThatDoesNotCountNamesWhy) {
+  Show show = new_show(1887, SaveData{});
+  const BotRun good = run_bot(show, BotPersona::Idle);
+  ASSERT_EQ(check_week(BotPersona::Idle, show, good), std::nullopt);
+
+  struct Case {
+    BotPersona persona;
+    void (*spoil)(Show&, BotRun&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {BotPersona::Sloppy, [](Show&, BotRun& r) { r.error = "a meter left its range"; },
+       "Sloppy: a meter left its range"},
+      {BotPersona::Perfect, [](Show&, BotRun& r) { r.ending.reset(); },
+       "Perfect: week did not finish"},
+      {BotPersona::Saboteur, [](Show&, BotRun& r) { r.events.clear(); },
+       "Saboteur: no scripted play was recorded"},
+      {BotPersona::SaboteurOnce, [](Show&, BotRun& r) { r.night_rows[0].card = false; },
+       "SaboteurOnce: missed the first NightEnd card"},
+      {BotPersona::SaboteurOnce, [](Show&, BotRun& r) { r.night_rows[0].night_number = 2; },
+       "SaboteurOnce: missed the first NightEnd card"},
+      {BotPersona::Idle, [](Show& s, BotRun&) { s.night = 4; }, "Idle did not lose"},
+      {BotPersona::Idle, [](Show&, BotRun& r) { r.ending = Ending::Cabbaged; },
+       "Idle did not lose"},
+      {BotPersona::Idle, [](Show& s, BotRun&) { s.progress.best_legend = 101; },
+       "finished save failed validation"},
+  };
+  for (const Case& c : cases) {
+    Show spoilt = show;
+    BotRun run = good;
+    c.spoil(spoilt, run);
+    EXPECT_EQ(check_week(c.persona, spoilt, run), std::optional<std::string>(c.message));
+  }
+}
+
 TEST(SelfTest, ReportRoundsHalvesAwayAndSignsChanges) {
   BotRun run;
   run.ending = Ending::Cabbaged;
