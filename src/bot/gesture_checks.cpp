@@ -50,10 +50,14 @@ struct Hand {
 
 std::string action_text(const BotAction& action) {
   switch (action.kind) {
-    case BotAction::Kind::Start: return "Start";
-    case BotAction::Kind::Next: return "Next";
-    case BotAction::Kind::PickSlot: return "PickSlot(" + std::to_string(action.arg) + ")";
-    case BotAction::Kind::DropHeld: return "DropHeld";
+    case BotAction::Kind::Start:
+      return "Start";
+    case BotAction::Kind::Next:
+      return "Next";
+    case BotAction::Kind::PickSlot:
+      return "PickSlot(" + std::to_string(action.arg) + ")";
+    case BotAction::Kind::DropHeld:
+      return "DropHeld";
     case BotAction::Kind::UseStation:
       return std::string("UseStation(") + station_name(Station(action.arg)) + ")";
     case BotAction::Kind::HoldStation:

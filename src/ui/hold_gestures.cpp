@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr float STILL_MOVEMENT = 0.5f;    // pixels along the axis that count as no movement
-constexpr float STILL_LET_GO = 0.25f;     // seconds of stillness that end any hold
-constexpr float MOTION_TO_ENGAGE = 6.0f;  // recent movement needed to start a hold
-constexpr float MOTION_DECAY = 0.9f;      // per sixtieth of a second
-constexpr float SPEED_SMOOTHING = 4.0f;   // per second
-constexpr float CLICK_TRAVEL = 8.0f;      // a press that moved less is a plain click
-constexpr float DRAG_TRAVEL = 12.0f;      // a shelf drag must travel further to use a station
+constexpr float STILL_MOVEMENT = 0.5f;     // pixels along the axis that count as no movement
+constexpr float STILL_LET_GO = 0.25f;      // seconds of stillness that end any hold
+constexpr float MOTION_TO_ENGAGE = 6.0f;   // recent movement needed to start a hold
+constexpr float MOTION_DECAY = 0.9f;       // per sixtieth of a second
+constexpr float SPEED_SMOOTHING = 4.0f;    // per second
+constexpr float CLICK_TRAVEL = 8.0f;       // a press that moved less is a plain click
+constexpr float DRAG_TRAVEL = 12.0f;       // a shelf drag must travel further to use a station
 constexpr float IDLE_VALUE_DECAY = 0.82f;  // per sixtieth of a second
 constexpr float IDLE_SPEED_DECAY = 0.85f;
 constexpr float IDLE_VALUE_FLOOR = 0.01f;
@@ -33,12 +33,16 @@ struct HoldThresholds {
 
 HoldThresholds thresholds(Station station) {
   switch (station) {
-    case Station::Bellows: return {true, 1.6f, 0.8f};
-    case Station::Cage: return {true, 4.0f, 2.0f};
-    case Station::Trolley: return {false, 0.65f, 0.5f};
+    case Station::Bellows:
+      return {true, 1.6f, 0.8f};
+    case Station::Cage:
+      return {true, 4.0f, 2.0f};
+    case Station::Trolley:
+      return {false, 0.65f, 0.5f};
     case Station::Ropes:
     case Station::TrapdoorLeft:
-    case Station::TrapdoorRight: break;
+    case Station::TrapdoorRight:
+      break;
   }
   return {false, 0.75f, 0.6f};
 }
@@ -75,12 +79,17 @@ float station_motion_value(const GestureState& g, Station station, float x, floa
                            float dy) {
   const uint8_t s = uint8_t(station);
   switch (station) {
-    case Station::Ropes: return std::max(0.0f, (y - g.start_y) / 110.0f);
+    case Station::Ropes:
+      return std::max(0.0f, (y - g.start_y) / 110.0f);
     case Station::TrapdoorLeft:
-    case Station::TrapdoorRight: return std::max(0.0f, (x - g.start_x) / 70.0f + g.start_value);
-    case Station::Bellows: return std::max(-1.0f, g.station_value[s] + dy / 34.0f);
-    case Station::Cage: return std::max(-1.0f, g.station_value[s] + dx / 22.0f);
-    case Station::Trolley: return std::max(0.0f, (x - g.start_x) / 200.0f + g.start_value);
+    case Station::TrapdoorRight:
+      return std::max(0.0f, (x - g.start_x) / 70.0f + g.start_value);
+    case Station::Bellows:
+      return std::max(-1.0f, g.station_value[s] + dy / 34.0f);
+    case Station::Cage:
+      return std::max(-1.0f, g.station_value[s] + dx / 22.0f);
+    case Station::Trolley:
+      return std::max(0.0f, (x - g.start_x) / 200.0f + g.start_value);
   }
   return 0.0f;
 }
@@ -115,10 +124,11 @@ void advance_station_gesture(GestureState& g, const PointerStep& step, const Sho
   const float dt = g.frame_dt;
 
   const float v_old = g.station_value[s];
-  const float v = std::min(1.0f, station_motion_value(g, station, step.x, step.y, step.dx, step.dy));
+  const float v =
+      std::min(1.0f, station_motion_value(g, station, step.x, step.y, step.dx, step.dy));
   g.station_value[s] = v;
-  g.station_speed[s] += (1.0f - std::exp(-SPEED_SMOOTHING * dt)) *
-                        (std::fabs(v - v_old) / dt - g.station_speed[s]);
+  g.station_speed[s] +=
+      (1.0f - std::exp(-SPEED_SMOOTHING * dt)) * (std::fabs(v - v_old) / dt - g.station_speed[s]);
 
   const float m = vertical_axis(station) ? std::fabs(step.dy) : std::fabs(step.dx);
   g.motion = std::pow(MOTION_DECAY, 60.0f * dt) * g.motion + m;

@@ -12,8 +12,8 @@ struct MenuState {
   // Empty, "Progress forgotten.", "The save could not be deleted." or
   // "This week could not be saved."; cleared whenever a Start action is applied.
   std::string status_message;
-  uint32_t weeks_worked = 0;          // weeks_played of the current progress record
-  std::string volume_word = "loud";   // "loud", "soft" or "off" (always "off" when muted)
+  uint32_t weeks_worked = 0;         // weeks_played of the current progress record
+  std::string volume_word = "loud";  // "loud", "soft" or "off" (always "off" when muted)
   bool credits_open = false;
 };
 

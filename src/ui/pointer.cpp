@@ -11,11 +11,15 @@ namespace {
 constexpr float LAST_X = 959.0f;
 constexpr float LAST_Y = 539.0f;
 
-bool on_window_edge(float x, float y) { return x <= 0.0f || x >= LAST_X || y <= 0.0f || y >= LAST_Y; }
+bool on_window_edge(float x, float y) {
+  return x <= 0.0f || x >= LAST_X || y <= 0.0f || y >= LAST_Y;
+}
 
 // The shell clamps the pointer already; a script's NaN would otherwise poison the
 // station values for good, so it is put on the edge instead.
-float onto_canvas(float v, float last) { return v >= 0.0f ? std::min(v, last) : 0.0f; }
+float onto_canvas(float v, float last) {
+  return v >= 0.0f ? std::min(v, last) : 0.0f;
+}
 
 // A click in the Rig phase: an offered sabotage, then the shelf, then a station.
 void click_in_rig(GestureState& g, const Show& show, float x, float y, ActionList& out) {
@@ -42,17 +46,22 @@ void click(GestureState& g, const Show& show, float x, float y, ActionList& out)
     case Phase::Title:
       if (contains(TITLE_START_LINE, x, y)) out.push(BotAction::start());
       break;
-    case Phase::NightCard: out.push(BotAction::next()); break;
+    case Phase::NightCard:
+      out.push(BotAction::next());
+      break;
     case Phase::NightEnd:
       if (contains(NIGHT_END_NEXT_BUTTON, x, y)) out.push(BotAction::next());
       break;
     case Phase::Ending:
       if (contains(ENDING_BUTTON, x, y)) out.push(BotAction::next());
       break;
-    case Phase::Rig: click_in_rig(g, show, x, y, out); break;
+    case Phase::Rig:
+      click_in_rig(g, show, x, y, out);
+      break;
     case Phase::Announce:
     case Phase::Result:
-    case Phase::Between: break;
+    case Phase::Between:
+      break;
   }
 }
 
@@ -63,7 +72,9 @@ GestureState& gesture_state() {
   return state;
 }
 
-void reset_gesture_state() { gesture_state() = GestureState{}; }
+void reset_gesture_state() {
+  gesture_state() = GestureState{};
+}
 
 void set_frame_time(float seconds) {
   // Anything that is not a non-negative number (NaN included) counts as no time.
@@ -129,10 +140,17 @@ void read_pointer(const InputFrame& frame, const Show& show, ActionList& out) {
     step.dy = std::clamp(input.y - previous_y, -MAX_FRAME_MOVE, MAX_FRAME_MOVE);
   }
   switch (g.mode) {
-    case GestureMode::Station: advance_station_gesture(g, step, show, out); break;
-    case GestureMode::ShelfDrag: advance_shelf_drag(g, step, out); break;
-    case GestureMode::SabotageHold: advance_sabotage_hold(g, step, out); break;
-    case GestureMode::None: break;
+    case GestureMode::Station:
+      advance_station_gesture(g, step, show, out);
+      break;
+    case GestureMode::ShelfDrag:
+      advance_shelf_drag(g, step, out);
+      break;
+    case GestureMode::SabotageHold:
+      advance_sabotage_hold(g, step, out);
+      break;
+    case GestureMode::None:
+      break;
   }
 
   decay_idle_stations(g);

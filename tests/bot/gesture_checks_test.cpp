@@ -1,7 +1,8 @@
 // The gesture self-checks on the show the self-test uses, and their failure report.
+#include "bot/gesture_checks.h"
+
 #include <gtest/gtest.h>
 
-#include "bot/gesture_checks.h"
 #include "ui/gesture_state.h"
 
 namespace {
@@ -26,9 +27,9 @@ TEST(GestureChecks, PassOnTheSeedSevenShowAndAgainOnTheSameHand) {
 
 TEST(GestureChecks, SabotageChecksUseTheFirstOfferedKindOrAreSkipped) {
   Show show = show_in_rig();
-  for (const auto& offered : {std::array<bool, 3>{false, false, false},
-                              std::array<bool, 3>{false, true, false},
-                              std::array<bool, 3>{false, false, true}}) {
+  for (const auto& offered :
+       {std::array<bool, 3>{false, false, false}, std::array<bool, 3>{false, true, false},
+        std::array<bool, 3>{false, false, true}}) {
     reset_gesture_state();
     show.sabotage_offered = offered;
     EXPECT_EQ(run_gesture_checks(show), std::nullopt);

@@ -1,5 +1,7 @@
 // Hold gestures: each station's motion, the two thresholds, stillness on wall-clock
 // time, plain clicks, the bare-handed DropHeld and the sabotage hold.
+#include "ui/hold_gestures.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <limits>
 
 #include "script.h"
-#include "ui/hold_gestures.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(HoldTest, EachStationHoldsOnlyForItsOwnMotion) {
       {Station::Ropes, 343, 290, 0, 6, 0, true},
       {Station::Ropes, 310, 300, 3, 0, 8, false},  // sideways on the rope
       {Station::TrapdoorLeft, 400, 300, 4, 0, 0, true},
-      {Station::TrapdoorLeft, 400, 300, 0, 4, 0, false},  // pushed down, not right
+      {Station::TrapdoorLeft, 400, 300, 0, 4, 0, false},   // pushed down, not right
       {Station::TrapdoorLeft, 500, 300, -4, 0, 0, false},  // dragged left
       {Station::TrapdoorRight, 640, 300, 4, 0, 0, true},
       {Station::Bellows, 570, 360, 0, 4, 4, true},
@@ -89,7 +90,7 @@ TEST_F(HoldTest, RopeEngagesPast82AndAHalfPixelsAndKeepsHoldingDownTo67) {
 TEST_F(HoldTest, StoppedPullLetsGoAfterAQuarterSecondOfWallClock) {
   struct Case {
     const char* what;
-    float pull_dt;   // frame time while hauling
+    float pull_dt;  // frame time while hauling
     int pull_frames;
     float pixels;    // per frame while hauling
     float still_dt;  // frame time once the hand stops

@@ -137,8 +137,8 @@ TEST_F(PointerTest, ClicksByPhase) {
   };
   const Case cases[] = {
       {Phase::Title, 330, 222, {BotAction::start()}},
-      {Phase::Title, 630, 240, {}},  // right edge of the Start line is outside
-      {Phase::Title, 480, 280, {}},  // the Credits line is the shell's
+      {Phase::Title, 630, 240, {}},                   // right edge of the Start line is outside
+      {Phase::Title, 480, 280, {}},                   // the Credits line is the shell's
       {Phase::NightCard, 0, 0, {BotAction::next()}},  // the very edge still counts
       {Phase::NightCard, 959, 539, {BotAction::next()}},
       {Phase::NightEnd, 480, 390, {BotAction::next()}},

@@ -7,8 +7,12 @@
 #include "sim/show.h"
 #include "ui/pointer.h"
 
-inline InputFrame up(float x, float y) { return {x, y, false, false, false}; }
-inline InputFrame down(float x, float y) { return {x, y, true, false, false}; }
+inline InputFrame up(float x, float y) {
+  return {x, y, false, false, false};
+}
+inline InputFrame down(float x, float y) {
+  return {x, y, true, false, false};
+}
 
 // A show parked in Rig with a shelf of props 0..11 but an empty slot 5, offering
 // only DropFalseBottom, no steps and nothing in hand. read_pointer reads no more.
