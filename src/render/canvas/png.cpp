@@ -34,6 +34,26 @@ PngResult decode_png(std::span<const uint8_t> bytes) {
   return result;
 }
 
+static std::vector<uint8_t> encode_rgba(const uint8_t* rgba, uint32_t width, uint32_t height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba, 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+std::vector<uint8_t> encode_png(const Picture& picture) {
+  if (uint64_t(picture.rgba.size()) / 4 < uint64_t(picture.width) * picture.height) return {};
+  return encode_rgba(picture.rgba.data(), picture.width, picture.height);
+}
+
 std::vector<uint8_t> encode_png(const Canvas& canvas) {
   std::vector<uint8_t> rgba(size_t(canvas.width) * canvas.height * 4);
   for (size_t i = 0; i < canvas.pixels.size() && i * 4 < rgba.size(); ++i) {
@@ -43,16 +63,5 @@ std::vector<uint8_t> encode_png(const Canvas& canvas) {
     rgba[i * 4 + 2] = uint8_t(p);
     rgba[i * 4 + 3] = 255;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = canvas.width;
-  image.height = canvas.height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
-  std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
-  out.resize(size);
-  return out;
+  return encode_rgba(rgba.data(), canvas.width, canvas.height);
 }

@@ -22,3 +22,7 @@ PngResult decode_png(std::span<const uint8_t> bytes);
 
 // RGBA bytes of the canvas's pixels (alpha 255), encoded as PNG. Empty on failure.
 std::vector<uint8_t> encode_png(const Canvas& canvas);
+
+// A picture with its own alpha, encoded as an RGBA PNG (for tools and test
+// fixtures such as font atlases). Empty on failure or when the bytes are short.
+std::vector<uint8_t> encode_png(const Picture& picture);
