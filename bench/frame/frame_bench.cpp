@@ -1,0 +1,123 @@
+// compose_frame per phase on a realistic show, and the heap allocations a frame makes.
+//
+// Goal: at most 2 ms median per frame in every phase and no allocation per
+// frame once the first frames have warmed the caches. The "allocs_per_frame"
+// counter comes from the replaced operator new below.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "render/event_memory.h"
+#include "render/frame.h"
+#include "render/render_state.h"
+#include "sim/show.h"
+#include "ui/gesture_state.h"
+#include "ui/menu.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions, backed by malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+// A show mid-trick in Rig: the first promise of the week, its prop in hand,
+// a jeer and a sabotage caption in the air, cabbages flying.
+struct Scene {
+  Show show = new_show(99, SaveData{});
+  RenderState state;
+  Canvas canvas = make_canvas();
+  MenuState menu;
+  GestureState gesture;
+  uint64_t now_ms = 0;
+
+  Scene() {
+    apply(show, BotAction::start());
+    feed(tick(show, 0));
+    apply(show, BotAction::next());  // announce the first trick
+    feed(tick(show, 100));
+    apply(show, BotAction::next());  // into Rig
+    feed(tick(show, 100));
+    for (uint8_t slot = 0; slot < SHELF_SLOTS; ++slot) {
+      if (show.shelf[slot] == show.step_view[0].prop) {
+        apply(show, BotAction::pick_slot(slot));
+        break;
+      }
+    }
+    feed(tick(show, 100));
+    gesture.pointer_x = 420.0f;
+    gesture.pointer_y = 380.0f;
+    feed({make_event(EventKind::CrowdReacted, 2, uint8_t(Reaction::Jeer)),
+          make_event(EventKind::WrongAction, uint8_t(Station::Cage), 1, show.held_prop)});
+    now_ms += 600;
+    feed({make_event(EventKind::Sabotaged, uint8_t(Sabotage::ShowWires))});
+  }
+
+  void feed(const std::vector<uint32_t>& cues) {
+    now_ms += 16;
+    compose_frame(state, canvas, show, menu, gesture, now_ms, cues);
+  }
+};
+
+void BM_ComposeFrame(benchmark::State& bench, Phase phase) {
+  Scene scene;
+  scene.show.phase = phase;
+  if (phase == Phase::NightCard) scene.show.phase_ms = 0;
+  // Warm: the night card's wrapping and any first-use buffers.
+  for (int i = 0; i < 3; ++i) scene.feed({});
+
+  uint64_t frames = 0;
+  const uint64_t before = g_allocations.load();
+  for (auto _ : bench) {
+    scene.now_ms += 16;
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
+                  scene.now_ms, {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+    ++frames;
+  }
+  const uint64_t allocations = g_allocations.load() - before;
+  bench.counters["allocs_per_frame"] = double(allocations) / double(frames);
+}
+
+void BM_ComposeCredits(benchmark::State& bench) {
+  Scene scene;
+  scene.menu.credits_open = true;
+  scene.feed({});
+  for (auto _ : bench) {
+    scene.now_ms += 16;
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
+                  scene.now_ms, {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_ComposeFrame, title, Phase::Title)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, night_card, Phase::NightCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, announce, Phase::Announce)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, rig, Phase::Rig)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, result, Phase::Result)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, between, Phase::Between)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, night_end, Phase::NightEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrame, ending, Phase::Ending)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeCredits)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

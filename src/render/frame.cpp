@@ -1,0 +1,166 @@
+// compose_frame: the layer order of each phase, the stage floor and the patience fuse.
+#include "render/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/cellar_view.h"
+#include "render/end_cards.h"
+#include "render/overlays.h"
+#include "render/render_state.h"
+#include "render/stage_view.h"
+#include "render/title_sheet.h"
+#include "sim/show.h"
+#include "ui/gesture_state.h"
+#include "ui/menu.h"
+
+namespace {
+
+constexpr uint32_t NIGHT = 0x1C1510;
+constexpr uint32_t FLOOR_WOOD = 0x6B4A30;
+constexpr uint32_t FLOOR_POSTS = 0x473222;
+constexpr uint32_t CLOSED_TRAPDOOR = 0x573D28;
+constexpr uint32_t FUSE_CORD = 0xA88B5A;
+constexpr uint32_t FUSE_TWIST = 0x6F5B3C;
+constexpr uint32_t FUSE_ASH = 0x3A3530;
+constexpr uint32_t FLAME_GLOW = 0xFFB040;
+constexpr uint32_t FLAME_CORE = 0xFFF0B0;
+constexpr uint32_t SPARKS = 0xFFE080;
+
+constexpr int32_t FLOOR_TOP = 236;
+constexpr int32_t FLOOR_ROWS = 16;  // rows 236..251
+constexpr int32_t STRIP_TOP = 252;
+constexpr int32_t STRIP_ROWS = 12;  // rows 252..263
+constexpr int32_t HOLE_WIDTH = 76;
+constexpr int32_t LEFT_HOLE_X = 412;
+constexpr int32_t RIGHT_HOLE_X = 642;
+constexpr float OPEN_THRESHOLD = 0.05f;
+constexpr uint64_t TRAPDOOR_FADE_MS = 1800;
+
+constexpr int32_t FUSE_LEFT = 10;
+constexpr int32_t FUSE_LENGTH = 940;
+constexpr int32_t FUSE_SEGMENT = 3;  // cord segments at x = 10, 13, ... 949
+constexpr int32_t FUSE_LAST_X = 949;
+constexpr float FLAME_Y = 258.0f;
+
+void set_pixel(Canvas& canvas, int32_t x, int32_t y, uint32_t colour) {
+  if (x < 0 || y < 0 || uint32_t(x) >= canvas.width || uint32_t(y) >= canvas.height) return;
+  canvas.pixels[size_t(y) * canvas.width + size_t(x)] = colour;
+}
+
+void draw_floor_band(Canvas& canvas) {
+  const int32_t width = int32_t(canvas.width);
+  fill_rect(canvas, 0, FLOOR_TOP, width, FLOOR_ROWS, FLOOR_WOOD);
+  fill_rect(canvas, 0, FLOOR_TOP, width, 2, INK);
+  fill_rect(canvas, 0, FLOOR_TOP + FLOOR_ROWS - 2, width, 2, INK);
+  for (int32_t k = 0; k < 24; ++k) {
+    fill_rect(canvas, 18 + 40 * k, FLOOR_TOP + 2, 2, FLOOR_ROWS - 4, FLOOR_POSTS);
+  }
+}
+
+// The player is working this station right now: its gesture runs or it is pressed.
+bool gesture_works_station(const GestureState& gesture, uint8_t station) {
+  return gesture.active_station == station || gesture.station_pressed[station];
+}
+
+// How far a trapdoor's last finished step still holds it open, 1 fading to 0.
+float trapdoor_fade(uint64_t used_at, uint64_t now) {
+  if (used_at == NEVER || used_at > now) return 0.0f;
+  const uint64_t t = now - used_at;
+  if (t >= TRAPDOOR_FADE_MS) return 0.0f;
+  const float r = float(t) / float(TRAPDOOR_FADE_MS);
+  return 1.0f - r * r * r;
+}
+
+bool trapdoor_open(const EventMemory& memory, const Show& show, const GestureState& gesture,
+                   Station station) {
+  const uint8_t s = uint8_t(station);
+  float working = 0.0f;
+  if (show.phase == Phase::Rig && gesture_works_station(gesture, s)) {
+    working = std::fabs(gesture.station_value[s]);
+  }
+  const float fade = trapdoor_fade(memory.station_used_at[s], memory.now_ms);
+  return std::max(fade, working) > OPEN_THRESHOLD;
+}
+
+void draw_trapdoor_holes(const EventMemory& memory, Canvas& canvas, const Show& show,
+                         const GestureState& gesture) {
+  const bool left = trapdoor_open(memory, show, gesture, Station::TrapdoorLeft);
+  const bool right = trapdoor_open(memory, show, gesture, Station::TrapdoorRight);
+  fill_rect(canvas, LEFT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, left ? INK : CLOSED_TRAPDOOR);
+  fill_rect(canvas, RIGHT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS,
+            right ? INK : CLOSED_TRAPDOOR);
+}
+
+void draw_patience_fuse(Canvas& canvas, int32_t x_end) {
+  for (int32_t x = FUSE_LEFT; x <= FUSE_LAST_X; x += FUSE_SEGMENT) {
+    const int32_t lift = (x / 3) % 2;  // alternate segments sit a row lower: the twist
+    if (x < x_end) {
+      fill_rect(canvas, x, 256 + lift, 3, 4, FUSE_CORD);
+      set_pixel(canvas, x + 1, 256 + lift, FUSE_TWIST);
+    } else {
+      set_pixel(canvas, x, 258 + lift, FUSE_ASH);
+    }
+  }
+}
+
+void draw_fuse_flame(Canvas& canvas, int32_t x_end, uint64_t now_ms) {
+  const float t = float(now_ms);
+  const float s = std::sin(t / 40.0f);
+  const float x = float(x_end);
+  glow(canvas, x, FLAME_Y, 22.0f * (1.0f + 0.25f * s), FLAME_GLOW, 0.55f);
+  fill_disc(canvas, x, FLAME_Y, 3.5f * (1.0f + 0.25f * s), FLAME_CORE);
+  for (float offset : {0.0f, 1.7f, 3.4f, 5.1f}) {
+    const float a = t / 60.0f + offset;
+    set_pixel(canvas, x_end + trunc_i32(7.0f * std::cos(a)), 256 + trunc_i32(5.0f * std::sin(a)),
+              SPARKS);
+  }
+}
+
+void draw_phase_overlay(RenderState& state, Canvas& canvas, const Show& show,
+                        const MenuState& menu, const GestureState& gesture) {
+  switch (show.phase) {
+    case Phase::Title: draw_title_sheet(state, canvas, menu, gesture); break;
+    case Phase::NightCard: draw_night_card(state, canvas, show); break;
+    case Phase::NightEnd: draw_night_end(state, canvas, show, gesture); break;
+    case Phase::Ending: draw_ending(state, canvas, show, gesture); break;
+    case Phase::Announce:
+    case Phase::Rig:
+    case Phase::Result:
+    case Phase::Between: break;
+  }
+}
+
+}  // namespace
+
+int32_t fuse_end_x(const Show& show) {
+  float p = std::max(show.patience_fraction, 0.0f);
+  const bool full = show.phase == Phase::Title || show.phase == Phase::NightCard ||
+                    show.phase == Phase::Announce || show.phase == Phase::Between;
+  if (full || p > 1.0f) p = 1.0f;
+  return FUSE_LEFT + trunc_i32(float(FUSE_LENGTH) * p);
+}
+
+void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
+                   const GestureState& gesture, uint64_t now_ms, std::span<const uint32_t> cues) {
+  observe_cues(state, show, now_ms, cues);
+  if (menu.credits_open) {
+    draw_credits_sheet(state, canvas, menu, gesture);
+    return;
+  }
+  draw_stage_view(state, canvas, show, gesture);
+  draw_floor_band(canvas);
+  draw_trapdoor_holes(state.memory, canvas, show, gesture);
+  fill_rect(canvas, 0, STRIP_TOP, int32_t(canvas.width), STRIP_ROWS, NIGHT);
+  const int32_t x_end = fuse_end_x(show);
+  draw_patience_fuse(canvas, x_end);
+  if (show.phase == Phase::Rig) {
+    draw_fuse_flame(canvas, x_end, now_ms);
+    draw_cellar(state, canvas, show, gesture);
+    draw_guidance_hint(state, canvas, show);
+    draw_prop_in_hand(state, canvas, show, gesture);
+    return;
+  }
+  draw_cellar(state, canvas, show, gesture);
+  draw_phase_overlay(state, canvas, show, menu, gesture);
+}

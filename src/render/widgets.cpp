@@ -1,0 +1,47 @@
+// The framed button and the tooltip box.
+#include "render/widgets.h"
+
+#include <algorithm>
+
+#include "render/render_state.h"
+#include "ui/gesture_state.h"
+
+namespace {
+
+constexpr uint32_t PAPER = 0xEADBB8;
+constexpr uint32_t HOVER_PAPER = 0xF2D58A;
+constexpr uint32_t TOOLTIP_PAPER = 0xF4ECD8;
+constexpr uint32_t FRAME_RED = 0x6E1612;
+constexpr uint32_t BODY_BROWN = 0x2A1C12;
+
+bool pointer_inside(const GestureState& gesture, Rect rect) {
+  const float px = gesture.pointer_x;
+  const float py = gesture.pointer_y;
+  return px >= float(rect.x) && px < float(rect.x + rect.w) && py >= float(rect.y) &&
+         py < float(rect.y + rect.h);
+}
+
+}  // namespace
+
+void draw_button(const RenderState& state, Canvas& canvas, const GestureState& gesture,
+                 Rect rect, std::string_view label) {
+  const uint32_t fill = pointer_inside(gesture, rect) ? HOVER_PAPER : PAPER;
+  draw_panel(canvas, rect.x, rect.y, rect.w, rect.h, fill);
+  outline_rect(canvas, rect.x + 4, rect.y + 4, rect.w - 8, rect.h - 8, 1, FRAME_RED);
+  const int32_t label_x = rect.x + rect.w / 2 - measure_text(state.fonts, Face::Text, label) / 2;
+  const int32_t label_y = rect.y + rect.h / 2 - line_height(state.fonts, Face::Text) / 2;
+  draw_text(canvas, state.fonts, Face::Text, label, label_x, label_y, BODY_BROWN);
+}
+
+void draw_tooltip(const RenderState& state, Canvas& canvas, std::string_view text,
+                  int32_t anchor_x, int32_t anchor_y) {
+  const int32_t w = measure_text(state.fonts, Face::Text, text);
+  const int32_t box_w = w + 14;
+  const int32_t box_h = line_height(state.fonts, Face::Text) + 8;
+  // A text wider than the canvas is a content fault; the clamp then keeps the left edge.
+  const int32_t left = std::clamp(anchor_x - box_w / 2, 2, std::max(2, 944 - w));
+  int32_t top = anchor_y - box_h;
+  if (top < 3) top = 2;
+  draw_panel(canvas, left, top, box_w, box_h, TOOLTIP_PAPER);
+  draw_text(canvas, state.fonts, Face::Text, text, left + 7, top + 4, BODY_BROWN);
+}

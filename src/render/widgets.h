@@ -1,0 +1,30 @@
+// Small drawing pieces shared by the overlays: the framed button and the tooltip.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "render/canvas/canvas.h"
+
+struct RenderState;
+struct GestureState;
+
+// A drawing rectangle (buttons, sheets, caption bubbles).
+struct Rect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+
+  bool operator==(const Rect&) const = default;
+};
+
+// A paper button with a red inner frame and a centred Text-face label; its
+// paper brightens while the pointer lies inside [x, x + w) x [y, y + h).
+void draw_button(const RenderState& state, Canvas& canvas, const GestureState& gesture,
+                 Rect rect, std::string_view label);
+
+// A small paper box with one line of text, above the anchor point and kept
+// inside the canvas's width.
+void draw_tooltip(const RenderState& state, Canvas& canvas, std::string_view text,
+                  int32_t anchor_x, int32_t anchor_y);

@@ -1,0 +1,211 @@
+// Plays a scripted week and writes one frame of every phase (and the credits)
+// as PNG files, so anyone can look at each phase without a display.
+//
+//   frame_gallery OUT_FOLDER [GAME_FOLDER]
+//
+// With a game folder its delivered fonts and pictures are used; without one
+// every layer shows its built-in fallback. Exits 1 when a phase was never
+// reached or a file could not be written.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "desk_gfx/pictures.h"
+#include "main/delivery/delivery.h"
+#include "render/canvas/png.h"
+#include "render/event_memory.h"
+#include "render/frame.h"
+#include "render/render_state.h"
+#include "sim/show.h"
+#include "text/layout.h"
+#include "ui/gesture_state.h"
+#include "ui/menu.h"
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 16;
+constexpr uint32_t FAST_MS = 100;
+constexpr uint32_t MAX_FRAMES = 200000;  // a script that stalls gives up rather than hangs
+
+struct Gallery {
+  std::filesystem::path out;
+  Show show = new_show(20240607, SaveData{});
+  RenderState state;
+  Canvas canvas = make_canvas();
+  MenuState menu;
+  GestureState gesture;
+  uint64_t now_ms = 0;
+  uint32_t frames = 0;
+  std::vector<uint32_t> extra_cues;  // scripted cues handed in with the next frame's
+  std::vector<std::string> failures;
+
+  // One frame: the show steps, the memory hears the cues, and (when drawing) a frame is composed.
+  void frame(uint32_t ms, bool draw) {
+    std::vector<uint32_t> cues = tick(show, ms);
+    cues.insert(cues.end(), extra_cues.begin(), extra_cues.end());
+    extra_cues.clear();
+    now_ms += ms;
+    ++frames;
+    if (draw) {
+      // Layers still to be built draw nothing; a black canvas keeps earlier frames out.
+      fill_rect(canvas, 0, 0, int32_t(canvas.width), int32_t(canvas.height), 0x000000);
+      compose_frame(state, canvas, show, menu, gesture, now_ms, cues);
+    } else {
+      observe_cues(state, show, now_ms, cues);
+    }
+  }
+
+  void run_for(uint32_t ms, bool draw = true) {
+    for (uint32_t t = 0; t < ms; t += FRAME_MS) frame(FRAME_MS, draw);
+  }
+
+  bool stalled() const { return frames > MAX_FRAMES; }
+
+  // Draws one more frame and writes it; `expected` is the phase it must show.
+  void capture(const std::string& name, Phase expected) {
+    frame(FRAME_MS, true);
+    if (show.phase != expected) {
+      failures.push_back("frame-" + name + ": the show is in " + phase_name(show.phase));
+    }
+    const std::vector<uint8_t> png = encode_png(canvas);
+    const std::filesystem::path path = out / ("frame-" + name + ".png");
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    if (png.empty() || !file) failures.push_back("could not write " + path.string());
+  }
+};
+
+// Where a shelf slot's prop sits, for a pointer that looks as if it clicked there.
+void point_at_slot(GestureState& gesture, uint8_t slot) {
+  gesture.pointer_x = float(43 + 72 * (slot % 4));
+  gesture.pointer_y = float(312 + 88 * (slot / 4));
+}
+
+// A tidy cellar hand: one action a frame toward the first unfinished step.
+void rig_one_action(Gallery& g) {
+  Show& show = g.show;
+  const StepView* step = nullptr;
+  for (uint8_t i = 0; i < show.step_count; ++i) {
+    if (!show.step_view[i].done) {
+      step = &show.step_view[i];
+      break;
+    }
+  }
+  if (step == nullptr) return;
+  if (step->needs_prop && !(show.holding && show.held_prop == step->prop)) {
+    for (uint8_t slot = 0; slot < SHELF_SLOTS; ++slot) {
+      if (show.shelf[slot] != step->prop) continue;
+      point_at_slot(g.gesture, slot);
+      apply(show, BotAction::pick_slot(slot));
+      return;
+    }
+  }
+  if (!step->needs_prop && show.holding) {
+    apply(show, BotAction::drop_held());
+  } else if (step->hold_ms == 0) {
+    apply(show, BotAction::use_station(step->station));
+  } else if (show.held_station != step->station) {
+    apply(show, BotAction::hold_station(step->station, true));
+  }
+}
+
+// Plays on, without drawing, until the show reaches `phase`.
+void play_until(Gallery& g, Phase phase) {
+  while (g.show.phase != phase && !g.stalled()) {
+    switch (g.show.phase) {
+      case Phase::Title: apply(g.show, BotAction::start()); break;
+      case Phase::Rig: rig_one_action(g); break;
+      case Phase::NightEnd:
+      case Phase::Ending:
+      case Phase::NightCard:
+      case Phase::Announce:
+      case Phase::Result:
+      case Phase::Between: apply(g.show, BotAction::next()); break;
+    }
+    g.frame(FAST_MS, false);
+  }
+}
+
+void load_delivery(Gallery& g, const std::filesystem::path& game_folder) {
+  DeliveryReport report = open_delivery(game_folder);
+  g.state.fonts = load_fonts(report);
+  g.state.pictures = load_pictures(report);
+  g.state.licence_notice = find_licence_notice(game_folder);
+}
+
+void script_week(Gallery& g) {
+  g.gesture.pointer_x = 480.0f;
+  g.gesture.pointer_y = 238.0f;
+  g.run_for(500);
+  g.capture("title", Phase::Title);
+
+  apply(g.show, BotAction::start());
+  g.run_for(600);
+  g.capture("nightcard", Phase::NightCard);
+
+  g.run_for(2200);  // the card gives way to the first promise by itself
+  g.run_for(800);
+  g.capture("announce", Phase::Announce);
+
+  // Mid-trick: a prop just taken, a fumble at the cage, and a jeering house.
+  apply(g.show, BotAction::next());
+  g.run_for(300);
+  for (int i = 0; i < 3 && g.show.phase == Phase::Rig && !g.show.holding; ++i) {
+    rig_one_action(g);
+    g.run_for(FRAME_MS);
+  }
+  g.extra_cues = {make_event(EventKind::WrongAction, uint8_t(Station::Cage), 1, g.show.held_prop),
+                  make_event(EventKind::CrowdReacted, 2, uint8_t(Reaction::Jeer))};
+  g.gesture.pointer_x += 40.0f;
+  g.run_for(400);
+  g.capture("rig", Phase::Rig);
+
+  play_until(g, Phase::Result);
+  g.run_for(300);
+  g.capture("result", Phase::Result);
+
+  play_until(g, Phase::Between);
+  g.run_for(300);
+  g.capture("between", Phase::Between);
+
+  play_until(g, Phase::NightEnd);
+  g.gesture.pointer_x = 480.0f;
+  g.gesture.pointer_y = 392.0f;  // over the card's button
+  g.run_for(300);
+  g.capture("nightend", Phase::NightEnd);
+
+  play_until(g, Phase::Ending);
+  g.gesture.pointer_y = 496.0f;
+  g.run_for(300);
+  g.capture("ending", Phase::Ending);
+
+  g.menu.credits_open = true;
+  g.gesture.pointer_y = 490.0f;
+  g.capture("credits", Phase::Ending);
+  g.menu.credits_open = false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: frame_gallery OUT_FOLDER [GAME_FOLDER]\n");
+    return 2;
+  }
+  Gallery gallery;
+  gallery.out = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(gallery.out, error);
+  if (argc == 3) load_delivery(gallery, argv[2]);
+
+  script_week(gallery);
+  if (gallery.stalled()) gallery.failures.push_back("the scripted week stalled");
+  for (const std::string& failure : gallery.failures) std::fprintf(stderr, "%s\n", failure.c_str());
+  if (!gallery.failures.empty()) return 1;
+  std::printf("frame_gallery: nine frames in %s\n", gallery.out.string().c_str());
+  return 0;
+}
