@@ -50,14 +50,9 @@ CANVAS_CLONES void blit_row(uint32_t* out, const uint8_t* src, size_t n, float o
     const F8 sb = to_float((s >> 16) & 0xFF);
     U8 after;
     if (additive) {
-      const auto add = [&](F8 p, F8 c) {
-        const F8 v = p + c * k;
-        const I8 below = v < 255.0f;
-        const F8 capped = (F8)(((I8)v & below) | ((I8)splat(255.0f) & ~below));
-        return (U8) __builtin_convertvector(capped, I8);
-      };
-      after = (add(to_float((before >> 16) & 0xFF), sr) << 16) |
-              (add(to_float((before >> 8) & 0xFF), sg) << 8) | add(to_float(before & 0xFF), sb);
+      after = (add_light8(to_float((before >> 16) & 0xFF), sr, k) << 16) |
+              (add_light8(to_float((before >> 8) & 0xFF), sg, k) << 8) |
+              add_light8(to_float(before & 0xFF), sb, k);
     } else if (all8(k >= 1.0f)) {
       // Weight 1 everywhere: (S - P) * 1 + P is S.
       after = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);

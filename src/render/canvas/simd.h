@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstring>
 
-// The helpers below are always inlined, so how a 32-byte vector would be
-// passed between real functions never matters; the note stays off in the
-// canvas files that use them.
+// The helpers below are always inlined (even unoptimised), so how a 32-byte
+// vector would be passed between real functions never matters; the note stays
+// off in the canvas files that use them. Vector values must never cross a call
+// that is not inlined (a lambda, say): a baseline callee and an AVX2 caller
+// would disagree on where the argument lives.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace canvas_simd {
@@ -97,6 +99,14 @@ CANVAS_INLINE bool all8(I8 mask) {
   uint64_t words[4];
   std::memcpy(words, &mask, sizeof words);
   return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t(0);
+}
+
+// Light added to one channel: min(P + S * k, 255), truncated; NaN gives 255.
+CANVAS_INLINE U8 add_light8(F8 p, F8 s, F8 k) {
+  const F8 v = p + s * k;
+  const I8 below = v < 255.0f;
+  const F8 capped = (F8)(((I8)v & below) | ((I8)splat(255.0f) & ~below));
+  return (U8) __builtin_convertvector(capped, I8);
 }
 
 // Lanes where mask is all ones take a, the others b.
