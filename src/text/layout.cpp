@@ -47,9 +47,22 @@ void visible_range(int64_t origin, int64_t s, int64_t count, int64_t limit, int6
   last = std::min<int64_t>(count, ceil_div(limit - origin, s));
 }
 
+// One channel of an atlas pixel (S, alpha a) tinted T over canvas P, in
+// integers: aa fonts paint T at coverage a; coloured atlases paint S * T / 255.
 uint32_t tinted(uint32_t t, uint32_t s, uint32_t a, uint32_t p, bool aa) {
   const uint32_t ink = aa ? t : s * t / 255;
   return (ink * a + p * (255 - a)) / 255;
+}
+
+uint32_t tinted_pixel(const uint8_t* px, uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb,
+                      bool aa) {
+  const uint32_t a = px[3];
+  if (a == 255) {  // (ink * 255 + P * 0) / 255 is the ink: the canvas does not matter
+    if (aa) return tr << 16 | tg << 8 | tb;
+    return (px[0] * tr / 255) << 16 | (px[1] * tg / 255) << 8 | px[2] * tb / 255;
+  }
+  return tinted(tr, px[0], a, (p >> 16) & 0xFF, aa) << 16 |
+         tinted(tg, px[1], a, (p >> 8) & 0xFF, aa) << 8 | tinted(tb, px[2], a, p & 0xFF, aa);
 }
 
 // One glyph's atlas rectangle with its top-left at (gx, gy), each atlas pixel
@@ -70,22 +83,26 @@ void draw_glyph(Canvas& canvas, const Font& font, const Glyph& glyph, int64_t gx
   visible_range(gy, s, h, canvas_h, ay0, ay1);
   for (int64_t ay = ay0; ay < ay1; ++ay) {
     const uint8_t* row = atlas.rgba.data() + ((v0 + uint64_t(ay)) * atlas.width + u0) * 4;
+    if (s == 1) {
+      // The game's case: one canvas pixel per atlas pixel, one straight run.
+      uint32_t* out = canvas.pixels.data() + (gy + ay) * canvas_w;
+      for (int64_t ax = ax0; ax < ax1; ++ax) {
+        const uint8_t* px = row + ax * 4;
+        if (px[3] != 0) out[gx + ax] = tinted_pixel(px, out[gx + ax], tr, tg, tb, font.aa);
+      }
+      continue;
+    }
     const int64_t y_from = std::max<int64_t>(gy + s * ay, 0);
     const int64_t y_to = std::min<int64_t>(gy + s * ay + s, canvas_h);
     for (int64_t ax = ax0; ax < ax1; ++ax) {
       const uint8_t* px = row + ax * 4;
-      const uint32_t a = px[3];
-      if (a == 0) continue;
+      if (px[3] == 0) continue;
       const int64_t x_from = std::max<int64_t>(gx + s * ax, 0);
       const int64_t x_to = std::min<int64_t>(gx + s * ax + s, canvas_w);
       for (int64_t y = y_from; y < y_to; ++y) {
         uint32_t* out = canvas.pixels.data() + y * canvas_w;
-        for (int64_t x = x_from; x < x_to; ++x) {
-          const uint32_t p = out[x];
-          out[x] = tinted(tr, px[0], a, (p >> 16) & 0xFF, font.aa) << 16 |
-                   tinted(tg, px[1], a, (p >> 8) & 0xFF, font.aa) << 8 |
-                   tinted(tb, px[2], a, p & 0xFF, font.aa);
-        }
+        for (int64_t x = x_from; x < x_to; ++x)
+          out[x] = tinted_pixel(px, out[x], tr, tg, tb, font.aa);
       }
     }
   }

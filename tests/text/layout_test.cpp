@@ -69,6 +69,13 @@ TEST(DrawGlyphs, BlendsTheAtlasInIntegers) {
   canvas.pixels.assign(16, 0x323232);
   draw_glyphs(canvas, font, "A", 0, 0, 1, 100, 100, 100);
   EXPECT_EQ(at(canvas, 0, 0), 0x4B4B4Bu);
+  // Full coverage paints the tint whatever lies below.
+  Font mask = diagonal_font();
+  mask.aa = true;
+  Canvas grey = make_canvas(32, 16);
+  grey.pixels.assign(grey.pixels.size(), 0x777777);
+  draw_glyphs(grey, mask, "AB", 1, 1, 2, 0x50, 0xA0, 0xF0);
+  EXPECT_EQ(count_of(grey, 0x50A0F0), 16u);
 }
 
 TEST(Faces, FallBackToTheTextFontThenThePixelFont) {
