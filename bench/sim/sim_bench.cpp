@@ -3,26 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "bot/bots.h"
 
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+// Counted by alloc_counter.cpp.
+extern std::atomic<uint64_t> heap_allocations;
 
 namespace {
 
@@ -31,9 +17,9 @@ void scripted_week(benchmark::State& state, BotPersona persona) {
   uint64_t allocated = 0;
   for (auto _ : state) {
     Show show = new_show(1887, SaveData{});
-    const uint64_t before = allocations.load(std::memory_order_relaxed);
+    const uint64_t before = heap_allocations.load(std::memory_order_relaxed);
     BotRun run = run_bot(show, persona);
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += heap_allocations.load(std::memory_order_relaxed) - before;
     frames += run.frames;
     benchmark::DoNotOptimize(run);
   }

@@ -20,7 +20,8 @@ constexpr std::array<Ending, ENDING_COUNT> ENDINGS_WANTED = {
 
 std::string signed_change(int32_t change) {
   if (change == 0) return "0";
-  return (change > 0 ? "+" : "") + std::to_string(change);
+  std::string text = change > 0 ? "+" : "";
+  return text += std::to_string(change);
 }
 
 std::string whole(float value) {
@@ -112,8 +113,8 @@ std::optional<std::string> check_scripted_weeks(SelfTestContext& context) {
       return std::string("bots did not reach ") + ending_name(wanted) + ": " + ending_list(noted);
     }
   }
-  context.weeks_piece =
-      "nine deterministic weeks, all four endings: " + ending_list(noted) + "\n" + report;
+  context.weeks_piece = "nine deterministic weeks, all four endings: ";
+  context.weeks_piece += ending_list(noted) + "\n" + report;
   return std::nullopt;
 }
 
