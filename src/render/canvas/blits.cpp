@@ -34,9 +34,18 @@ uint32_t add_channel(uint32_t p, uint32_t s, float k) {
   return uint32_t(v < 255.0f ? v : 255.0f);
 }
 
-// One clipped row of a blit. A NaN weight never passes the k > 0.004 test, so
-// a NaN opacity draws nothing, and alpha 0 is never written.
-CANVAS_CLONES void blit_row(uint32_t* out, const uint8_t* src, size_t n, float opacity,
+// The clipped part of a blit: `rows` runs of `n` pixels in both.
+struct BlitRows {
+  uint32_t* out;
+  size_t out_stride;  // pixels
+  const uint8_t* src;
+  size_t src_stride;  // bytes
+  size_t n, rows;
+};
+
+// A NaN weight never passes the k > 0.004 test, so a NaN opacity draws
+// nothing, and alpha 0 is never written.
+CANVAS_INLINE void blit_row(uint32_t* out, const uint8_t* src, size_t n, float opacity,
                             bool additive) {
   const F8 op = splat(opacity);
   size_t i = 0;
@@ -76,6 +85,12 @@ CANVAS_CLONES void blit_row(uint32_t* out, const uint8_t* src, size_t n, float o
   }
 }
 
+CANVAS_CLONES void blit_rows(const BlitRows& b, float opacity, bool additive) {
+  for (size_t r = 0; r < b.rows; ++r) {
+    blit_row(b.out + r * b.out_stride, b.src + r * b.src_stride, b.n, opacity, additive);
+  }
+}
+
 // At opacity 1 a picture pixel's weight is fl(alpha / 255), and the float blend
 // (S - P) * w + P, rounded, equals the integer (S * a + P * (255 - a) + 127) / 255
 // for every alpha from 2 up and every S and P: the exact value never lies
@@ -92,8 +107,8 @@ __attribute__((target("avx2"))) inline __m256i mix_unit_avx2(__m256i s, __m256i 
   return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-__attribute__((target("avx2"))) void blit_row_unit_avx2(uint32_t* out, const uint8_t* src,
-                                                        size_t n) {
+__attribute__((target("avx2"))) inline void blit_row_unit_avx2(uint32_t* out, const uint8_t* src,
+                                                               size_t n) {
   // Per 128-bit lane of four pixels: R, G, B of two pixels as 16-bit canvas-order
   // channels (B, G, R, 0), and their alpha (0 in the top channel, so the top
   // byte comes out 0 whatever the canvas held there).
@@ -146,6 +161,12 @@ __attribute__((target("avx2"))) void blit_row_unit_avx2(uint32_t* out, const uin
   }
 }
 
+__attribute__((target("avx2"))) void blit_rows_unit_avx2(const BlitRows& b) {
+  for (size_t r = 0; r < b.rows; ++r) {
+    blit_row_unit_avx2(b.out + r * b.out_stride, b.src + r * b.src_stride, b.n);
+  }
+}
+
 bool cpu_has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -167,17 +188,17 @@ void blit(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, float op
   if (!well_formed(picture)) return;
   const Box box = clip_rect(canvas, x, y, picture.width, picture.height);
   if (box.empty()) return;
-  const size_t n = size_t(box.x1 - box.x0);
-  const bool unit = !additive && opacity == 1.0f && cpu_has_avx2();
-  for (int32_t j = box.y0; j < box.y1; ++j) {
-    const size_t v = size_t(int64_t(j) - y), u = size_t(int64_t(box.x0) - x);
-    const uint8_t* src = picture.rgba.data() + (v * picture.width + u) * 4;
-    uint32_t* out = canvas.pixels.data() + size_t(j) * canvas.width + size_t(box.x0);
-    if (unit) {
-      blit_row_unit_avx2(out, src, n);
-    } else {
-      blit_row(out, src, n, opacity, additive);
-    }
+  const size_t v = size_t(int64_t(box.y0) - y), u = size_t(int64_t(box.x0) - x);
+  const BlitRows rows{canvas.pixels.data() + size_t(box.y0) * canvas.width + size_t(box.x0),
+                      canvas.width,
+                      picture.rgba.data() + (v * picture.width + u) * 4,
+                      size_t(picture.width) * 4,
+                      size_t(box.x1 - box.x0),
+                      size_t(box.y1 - box.y0)};
+  if (!additive && opacity == 1.0f && cpu_has_avx2()) {
+    blit_rows_unit_avx2(rows);
+  } else {
+    blit_rows(rows, opacity, additive);
   }
 }
 

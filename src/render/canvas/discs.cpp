@@ -112,32 +112,39 @@ float glow_weight(float dx, float dy, float r, float strength) {
   return u * u * strength;
 }
 
-struct GlowRow {
-  uint32_t* out;  // first pixel of the clipped row
-  int32_t x0, n;  // first column and column count
-  float dy;       // row - cy
+// The clipped box of a glow, with the light's parameters.
+struct GlowArea {
+  uint32_t* first;  // first pixel of the box
+  size_t stride;
+  int32_t x0, y0, columns, rows;
+  float cx, cy, r, strength;
+  uint32_t colour;
 };
 
-CANVAS_CLONES void glow_row(const GlowRow& row, float cx, float r, uint32_t colour,
-                            float strength) {
-  const F8 cr = splat(float(red(colour))), cg = splat(float(green(colour)));
-  const F8 cb = splat(float(blue(colour)));
-  const F8 rv = splat(r), sv = splat(strength), dy2 = splat(row.dy * row.dy);
+CANVAS_CLONES void glow_area(const GlowArea& g) {
+  const F8 cr = splat(float(red(g.colour))), cg = splat(float(green(g.colour)));
+  const F8 cb = splat(float(blue(g.colour)));
+  const F8 rv = splat(g.r), sv = splat(g.strength);
   const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
-  int32_t i = 0;
-  for (; i + 8 <= row.n; i += 8) {
-    const F8 dx = (splat(float(row.x0 + i)) + lanes) - cx;
-    const F8 q = sqrt8(dx * dx + dy2) / rv;
-    const F8 u = 1.0f - min_one(q);
-    const F8 k = u * u * sv;
-    const I8 lit = k > MIN_WEIGHT;
-    if (!any8(lit)) continue;
-    const U8 before = load8(row.out + i);
-    store8(row.out + i, select8(lit, blend_pixels8(before, cr, cg, cb, min_one(k)), before));
-  }
-  for (; i < row.n; ++i) {
-    const float k = glow_weight(float(row.x0 + i) - cx, row.dy, r, strength);
-    if (k > MIN_WEIGHT) row.out[i] = blend_pixel(colour, row.out[i], k < 1.0f ? k : 1.0f);
+  uint32_t* out = g.first;
+  for (int32_t row = 0; row < g.rows; ++row, out += g.stride) {
+    const float dy = float(g.y0 + row) - g.cy;
+    const F8 dy2 = splat(dy * dy);
+    int32_t i = 0;
+    for (; i + 8 <= g.columns; i += 8) {
+      const F8 dx = (splat(float(g.x0 + i)) + lanes) - g.cx;
+      const F8 q = sqrt8(dx * dx + dy2) / rv;
+      const F8 u = 1.0f - min_one(q);
+      const F8 k = u * u * sv;
+      const I8 lit = k > MIN_WEIGHT;
+      if (!any8(lit)) continue;
+      const U8 before = load8(out + i);
+      store8(out + i, select8(lit, blend_pixels8(before, cr, cg, cb, min_one(k)), before));
+    }
+    for (; i < g.columns; ++i) {
+      const float k = glow_weight(float(g.x0 + i) - g.cx, dy, g.r, g.strength);
+      if (k > MIN_WEIGHT) out[i] = blend_pixel(g.colour, out[i], k < 1.0f ? k : 1.0f);
+    }
   }
 }
 
@@ -148,9 +155,7 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
   // pixel corners, as the lamps and spotlights were laid out.
   const Box box = clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
                                  trunc_i32(cy + r));
-  for (int32_t j = box.y0; j < box.y1; ++j) {
-    GlowRow row{canvas.pixels.data() + size_t(j) * canvas.width + size_t(box.x0), box.x0,
-                box.x1 - box.x0, float(j) - cy};
-    glow_row(row, cx, r, colour, strength);
-  }
+  if (box.empty()) return;
+  glow_area({canvas.pixels.data() + size_t(box.y0) * canvas.width + size_t(box.x0), canvas.width,
+             box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, cx, cy, r, strength, colour});
 }

@@ -77,4 +77,19 @@ inline Box clip_inclusive(const Canvas& canvas, int32_t left, int32_t top, int32
   return clip_rect(canvas, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
 }
 
+// The clipped box as runs of pixels: `count` runs of `span` pixels, `stride`
+// apart. A box of whole canvas rows is one run, so loops over it are straight.
+struct Rows {
+  uint32_t* first = nullptr;
+  size_t span = 0, count = 0, stride = 0;
+};
+
+inline Rows rows_of(Canvas& canvas, const Box& box) {
+  const size_t stride = canvas.width;
+  const size_t span = size_t(box.x1 - box.x0), count = size_t(box.y1 - box.y0);
+  uint32_t* first = canvas.pixels.data() + size_t(box.y0) * stride + size_t(box.x0);
+  if (span == stride) return {first, span * count, 1, stride};
+  return {first, span, count, stride};
+}
+
 }  // namespace canvas_detail

@@ -11,28 +11,31 @@
 using namespace canvas_detail;
 using namespace canvas_simd;
 
-// Plain stores, eight pixels at a time; the canvas is reread every frame and
-// fits in cache, so non-temporal stores would only hurt.
-CANVAS_CLONES static void fill_span(uint32_t* out, size_t n, uint32_t colour) {
+// Plain stores, eight pixels at a time. The middle of a run is stored at
+// 32-byte boundaries so that no store straddles two cache lines; the two ends
+// are single unaligned stores that may overlap it. The canvas is reread every
+// frame and fits in cache, so non-temporal stores would only hurt.
+CANVAS_INLINE void fill_run(uint32_t* out, size_t n, uint32_t colour, U8 v) {
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) out[i] = colour;
+    return;
+  }
+  store8(out, v);
+  size_t i = 8 - (reinterpret_cast<uintptr_t>(out) / sizeof(uint32_t)) % 8;
+  for (; i + 8 <= n; i += 8) *reinterpret_cast<U8*>(out + i) = v;
+  store8(out + n - 8, v);
+}
+
+CANVAS_CLONES static void fill_rows(const Rows& rows, uint32_t colour) {
   const U8 v = U8{} + colour;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) store8(out + i, v);
-  for (; i < n; ++i) out[i] = colour;
+  uint32_t* row = rows.first;
+  for (size_t r = 0; r < rows.count; ++r, row += rows.stride) fill_run(row, rows.span, colour, v);
 }
 
 void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   const Box box = clip_rect(canvas, x, y, w, h);
   if (box.empty()) return;
-  colour &= RGB_MASK;
-  const size_t stride = canvas.width;
-  const size_t span = size_t(box.x1 - box.x0);
-  uint32_t* row = canvas.pixels.data() + size_t(box.y0) * stride + size_t(box.x0);
-  const size_t rows = size_t(box.y1 - box.y0);
-  if (span == stride) {
-    fill_span(row, span * rows, colour);
-    return;
-  }
-  for (size_t r = 0; r < rows; ++r, row += stride) fill_span(row, span, colour);
+  fill_rows(rows_of(canvas, box), colour & RGB_MASK);
 }
 
 void outline_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness,
@@ -59,12 +62,17 @@ void draw_panel(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
 
 // The weight and colour are fixed for the whole call, so the vector constants
 // are made once and each row is one straight run.
-CANVAS_CLONES static void blend_span(uint32_t* out, size_t n, uint32_t colour, float k) {
+CANVAS_CLONES static void blend_rows(const Rows& rows, uint32_t colour, float k) {
   const F8 cr = splat(float(red(colour))), cg = splat(float(green(colour)));
   const F8 cb = splat(float(blue(colour))), kv = splat(k);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) store8(out + i, blend_pixels8(load8(out + i), cr, cg, cb, kv));
-  for (; i < n; ++i) out[i] = blend_pixel(colour, out[i], k);
+  uint32_t* out = rows.first;
+  for (size_t r = 0; r < rows.count; ++r, out += rows.stride) {
+    size_t i = 0;
+    for (; i + 8 <= rows.span; i += 8) {
+      store8(out + i, blend_pixels8(load8(out + i), cr, cg, cb, kv));
+    }
+    for (; i < rows.span; ++i) out[i] = blend_pixel(colour, out[i], k);
+  }
 }
 
 namespace {
@@ -116,22 +124,26 @@ bool fit_channel(uint32_t c, float k, LinearBlend& fit) {
 
 // (P * a + b) stays below 2^24, so the three results drop into place with a
 // mask or a shift: red is x & 0xFFFF0000, green (x >> 8) & 0xFF00, blue x >> 16.
-CANVAS_CLONES void blend_span_linear(uint32_t* out, size_t n, const LinearBlend* fits) {
+CANVAS_CLONES void blend_rows_linear(const Rows& rows, const LinearBlend* fits) {
   const U8 ar = U8{} + fits[0].a, br = U8{} + fits[0].b;
   const U8 ag = U8{} + fits[1].a, bg = U8{} + fits[1].b;
   const U8 ab = U8{} + fits[2].a, bb = U8{} + fits[2].b;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const U8 p = load8(out + i);
-    const U8 r = (((p >> 16) & 0xFF) * ar + br) & 0xFFFF0000;
-    const U8 g = ((((p >> 8) & 0xFF) * ag + bg) >> 8) & 0xFF00;
-    const U8 b = ((p & 0xFF) * ab + bb) >> 16;
-    store8(out + i, r | g | b);
-  }
-  for (; i < n; ++i) {
-    const uint32_t p = out[i];
-    out[i] = pack((red(p) * fits[0].a + fits[0].b) >> 16, (green(p) * fits[1].a + fits[1].b) >> 16,
-                  (blue(p) * fits[2].a + fits[2].b) >> 16);
+  uint32_t* out = rows.first;
+  for (size_t row = 0; row < rows.count; ++row, out += rows.stride) {
+    size_t i = 0;
+    for (; i + 8 <= rows.span; i += 8) {
+      const U8 p = load8(out + i);
+      const U8 r = (((p >> 16) & 0xFF) * ar + br) & 0xFFFF0000;
+      const U8 g = ((((p >> 8) & 0xFF) * ag + bg) >> 8) & 0xFF00;
+      const U8 b = ((p & 0xFF) * ab + bb) >> 16;
+      store8(out + i, r | g | b);
+    }
+    for (; i < rows.span; ++i) {
+      const uint32_t p = out[i];
+      out[i] =
+          pack((red(p) * fits[0].a + fits[0].b) >> 16, (green(p) * fits[1].a + fits[1].b) >> 16,
+               (blue(p) * fits[2].a + fits[2].b) >> 16);
+    }
   }
 }
 
@@ -148,24 +160,14 @@ void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
   }
   const Box box = clip_rect(canvas, x, y, w, h);
   if (box.empty()) return;
-  const size_t stride = canvas.width;
-  const size_t span = size_t(box.x1 - box.x0);
-  uint32_t* row = canvas.pixels.data() + size_t(box.y0) * stride + size_t(box.x0);
-  const size_t rows = size_t(box.y1 - box.y0);
+  const Rows rows = rows_of(canvas, box);
   LinearBlend fits[3];
-  const bool linear = span * rows >= LINEAR_MIN_PIXELS && fit_channel(red(colour), k, fits[0]) &&
-                      fit_channel(green(colour), k, fits[1]) &&
-                      fit_channel(blue(colour), k, fits[2]);
-  const auto run = [&](uint32_t* out, size_t n) {
-    if (linear) {
-      blend_span_linear(out, n, fits);
-    } else {
-      blend_span(out, n, colour, k);
-    }
-  };
-  if (span == stride) {
-    run(row, span * rows);
-    return;
+  const bool linear =
+      rows.span * rows.count >= LINEAR_MIN_PIXELS && fit_channel(red(colour), k, fits[0]) &&
+      fit_channel(green(colour), k, fits[1]) && fit_channel(blue(colour), k, fits[2]);
+  if (linear) {
+    blend_rows_linear(rows, fits);
+  } else {
+    blend_rows(rows, colour, k);
   }
-  for (size_t r = 0; r < rows; ++r, row += stride) run(row, span);
 }

@@ -74,17 +74,13 @@ CANVAS_INLINE U8 blend_pixels8(U8 pixels, F8 cr, F8 cg, F8 cb, F8 k) {
   return (blend8(cr, pr, k) << 16) | (blend8(cg, pg, k) << 8) | blend8(cb, pb, k);
 }
 
-// Correctly rounded square roots, as std::sqrt gives for each lane.
+// Correctly rounded square roots, as std::sqrt gives for each lane. Split and
+// joined in registers: going through memory would stall the store forwarding.
 CANVAS_INLINE F8 sqrt8(F8 v) {
-  __m128 lo, hi;
-  std::memcpy(&lo, &v, sizeof lo);
-  std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
-  lo = _mm_sqrt_ps(lo);
-  hi = _mm_sqrt_ps(hi);
-  F8 out;
-  std::memcpy(&out, &lo, sizeof lo);
-  std::memcpy(reinterpret_cast<char*>(&out) + sizeof lo, &hi, sizeof hi);
-  return out;
+  using F4 = float __attribute__((vector_size(16)));
+  const F4 lo = _mm_sqrt_ps(__builtin_shufflevector(v, v, 0, 1, 2, 3));
+  const F4 hi = _mm_sqrt_ps(__builtin_shufflevector(v, v, 4, 5, 6, 7));
+  return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
 // True when any lane of a comparison mask is set.
