@@ -1,5 +1,15 @@
-// The cellar view. Its room, shelves, stations and cards are not built yet, so
-// the layer draws nothing.
+// The cellar view. So far only the dark room it is painted on; the brick wall,
+// lamps, shelves, stations and cards are drawn over it as they land.
 #include "render/cellar_view.h"
 
-void draw_cellar(const RenderState&, Canvas&, const Show&, const GestureState&) {}
+#include "render/canvas/canvas.h"
+
+namespace {
+constexpr uint32_t CELLAR_NIGHT = 0x1C1510;
+constexpr int32_t CELLAR_TOP = 264;
+}  // namespace
+
+void draw_cellar(const RenderState&, Canvas& canvas, const Show&, const GestureState&) {
+  fill_rect(canvas, 0, CELLAR_TOP, int32_t(canvas.width), int32_t(canvas.height) - CELLAR_TOP,
+            CELLAR_NIGHT);
+}

@@ -8,6 +8,6 @@ struct Show;
 struct GestureState;
 
 // Paints rows 264..539: the room, lamps, shelves, stations, sabotage panel and
-// trick card. Not built yet: for now it draws nothing.
+// trick card. So far it paints the dark room only.
 void draw_cellar(const RenderState& state, Canvas& canvas, const Show& show,
                  const GestureState& gesture);

@@ -11,6 +11,6 @@ struct GestureState;
 void draw_title_sheet(const RenderState& state, Canvas& canvas, const MenuState& menu,
                       const GestureState& gesture);
 
-// The whole frame while the credits are open. Not built yet: for now it draws nothing.
+// The whole frame while the credits are open. So far only its lamp-lit ground.
 void draw_credits_sheet(const RenderState& state, Canvas& canvas, const MenuState& menu,
                         const GestureState& gesture);

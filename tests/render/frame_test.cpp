@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "render/overlays.h"
 #include "render/render_state.h"
 #include "render/title_sheet.h"
 #include "render/widgets.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr uint32_t MARKER = 0x00FF00;  // what the layers drawing nothing yet leave behind
+constexpr uint32_t MARKER = 0x00FF00;  // painted first: shows wherever nothing was drawn
+constexpr uint32_t STAGE_WALL = 0x2E1B16;
 constexpr uint32_t CLOSED_TRAPDOOR = 0x573D28;
 constexpr uint32_t FUSE_CORD = 0xA88B5A;
 constexpr uint32_t FUSE_TWIST = 0x6F5B3C;
@@ -40,6 +42,12 @@ struct FrameTest : ::testing::Test {
     compose_frame(state, canvas, show, menu, gesture, now, cues);
   }
   uint32_t at(int32_t x, int32_t y) const { return canvas.pixels[size_t(y) * 960 + size_t(x)]; }
+
+  // The guidance hint alone, over a marked canvas, as the last frame's memory left it.
+  void draw_hint_alone() {
+    fill_rect(canvas, 0, 0, 960, 540, MARKER);
+    draw_guidance_hint(state, canvas, show);
+  }
 
   // Nothing over the cellar: the frame is the one drawn with no steps and no prop at all.
   // Drawn from copies, so the memory of this test's frames is left as it was.
@@ -110,8 +118,8 @@ TEST_F(FrameTest, FloorBandAndStripCoverRows236To263) {
   EXPECT_EQ(at(20, 240), 0x6B4A30u);
   EXPECT_EQ(at(0, 251), INK);
   EXPECT_EQ(at(5, 263), NIGHT);
-  EXPECT_EQ(at(5, 264), MARKER);
-  EXPECT_EQ(at(5, 235), MARKER);
+  EXPECT_EQ(at(5, 264), NIGHT);
+  EXPECT_EQ(at(5, 235), STAGE_WALL);
 }
 
 TEST_F(FrameTest, TrapdoorsStayOpenWhileTheirStepFades) {
@@ -154,6 +162,7 @@ void expect_box(const FrameTest& t, int32_t left, int32_t top, int32_t w, int32_
 TEST_F(FrameTest, HintNamesTheGestureOfTheFirstUnfinishedStep) {
   rig_with_step({.needs_prop = false, .show_prop = true, .station = uint8_t(Station::Cage)}, 1);
   draw(100);
+  draw_hint_alone();
   // "Hold and shake": 14 pixel-font characters are 96 wide, so the box is 108 x 26 at 792 - 54.
   expect_box(*this, 738, 268, 108, 26);
 
@@ -171,6 +180,7 @@ TEST_F(FrameTest, TakeHintPointsAtTheFirstShelfSlotWithTheProp) {
   show.shelf[5] = 7;
   show.shelf[9] = 7;
   draw(100);
+  draw_hint_alone();
   // "Click to take it" is 110 wide: a 122 x 26 box anchored at (115, 362).
   expect_box(*this, 54, 362, 122, 26);
 
@@ -183,6 +193,7 @@ TEST_F(FrameTest, TakeHintPointsAtTheFirstShelfSlotWithTheProp) {
   show.held_prop = 7;
   gesture.pointer_x = -1.0f;
   draw(100);
+  draw_hint_alone();
   expect_box(*this, 389, 268, 122, 26);  // "Hold, drag right" over the left trapdoor
 }
 
@@ -207,11 +218,11 @@ TEST_F(FrameTest, HeldPropShowsItsNameForAMoment) {
   draw(2799);
   EXPECT_EQ(at(265, 354), INK);
   EXPECT_EQ(at(268, 357), 0xF4ECD8u);
-  EXPECT_EQ(at(264, 354), MARKER);
-  EXPECT_NE(at(306, 406), MARKER);  // the icon itself, centred beside the pointer
+  EXPECT_EQ(at(264, 354), NIGHT);
+  EXPECT_NE(at(306, 406), NIGHT);  // the icon itself, centred beside the pointer
   draw(2800);
-  EXPECT_EQ(at(265, 354), MARKER);
-  EXPECT_NE(at(306, 406), MARKER);
+  EXPECT_EQ(at(265, 354), NIGHT);
+  EXPECT_NE(at(306, 406), NIGHT);
 
   gesture.pointer_x = -1.0f;  // the pointer never seen: no prop drawn at all
   draw(2900);
@@ -226,7 +237,7 @@ TEST_F(FrameTest, TooltipNearTheRightEdgeIsPushedLeft) {
   gesture.pointer_y = 100.0f;
   draw(500);
   EXPECT_EQ(at(957, 54), INK);
-  EXPECT_EQ(at(958, 54), MARKER);
+  EXPECT_EQ(at(958, 54), STAGE_WALL);
   EXPECT_EQ(at(820, 54), INK);
 
   fill_rect(canvas, 0, 0, 960, 540, MARKER);
@@ -267,7 +278,7 @@ TEST_F(FrameTest, NightCardSitsOverTheStage) {
   int32_t top = (214 - a) / 2;
   if (top < 5) top = 4;
   EXPECT_EQ(at(200, top), INK);
-  EXPECT_EQ(at(200, top - 1), MARKER);
+  EXPECT_EQ(at(200, top - 1), STAGE_WALL);
   EXPECT_EQ(at(759, top + a + 21), INK);
   EXPECT_EQ(at(208, top + 8), FRAME_RED);
   EXPECT_EQ(at(212, top + 12), FRAME_RED);

@@ -1,0 +1,60 @@
+// The frame loop: input to actions, actions and time to the show, a finished
+// week to the save file, the show to the canvas, the canvas to the window.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "main/platform_window.h"
+#include "render/canvas/canvas.h"
+#include "render/render_state.h"
+#include "sim/show.h"
+#include "ui/actions.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+
+// Everything the loop owns for the whole run.
+struct GameSession {
+  std::vector<std::string> args;  // the command line, for the seed of every new show
+  bool muted = false;
+  Show show;
+  SaveData progress;
+  MenuState menu;
+  RenderState render;
+  Canvas canvas;
+  Phase previous_phase = Phase::Title;  // the show's phase at the end of the previous frame
+  bool was_active = false;              // the window was active in the previous frame
+  uint8_t volume_level = 0;             // music level: 0 loud, 1 soft, 2 off
+  ActionList actions;                   // this frame's actions, reused
+  ActionList pointer_actions;
+};
+
+// One frame of what the window reported, already in canvas pixels.
+struct FrameInput {
+  std::chrono::nanoseconds since_previous{0};  // since the previous frame began
+  bool active = false;
+  float x = 0.0f;  // clamped to the canvas
+  float y = 0.0f;
+  bool left = false;
+  bool right = false;
+  KeyFrame keys;
+};
+
+enum class FrameEnd : uint8_t { Continue, Quit };
+
+// The show's step for a frame: whole milliseconds, at most 100, so a stalled
+// frame (a dragged window, a slow disk) never jumps the show far ahead.
+uint32_t step_length_ms(std::chrono::nanoseconds since_previous);
+
+// Builds the session's show afresh from a new seed and the current record.
+void replace_show(GameSession& session);
+
+// Steps 1 to 11 of a frame: everything but presenting and pacing. Quit when
+// the title menu asked to end the program (nothing is drawn then).
+FrameEnd step_frame(GameSession& session, const FrameInput& input, uint64_t now_ms);
+
+// Runs frames until the window closes, Escape is pressed on the title or a
+// present fails.
+void run_frame_loop(PlatformWindow& window, GameSession& session);
