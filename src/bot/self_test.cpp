@@ -7,12 +7,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bot/gesture_checks.h"
 #include "save/save.h"
 #include "sim/content.h"
+#include "ui/gesture_state.h"
 
 namespace {
 
 constexpr uint64_t SCRIPTED_WEEK_SEED = 1887;
+constexpr uint64_t RIG_SHOW_SEED = 7;
+constexpr uint32_t RIG_TICK_BUDGET = 399;
+constexpr const char* GESTURES_PIECE = "hold gestures follow the hand";
 
 // Checked in this order, so the failure names the first one missing.
 constexpr std::array<Ending, ENDING_COUNT> ENDINGS_WANTED = {
@@ -48,7 +53,8 @@ std::string ending_list(const std::vector<Ending>& endings) {
 using Check = std::optional<std::string> (*)(SelfTestContext&);
 
 // The checks, in the order they run. Later checks append here.
-constexpr std::array<Check, 1> CHECKS = {check_scripted_weeks};
+constexpr std::array<Check, 3> CHECKS = {check_scripted_weeks, check_show_reaches_rig,
+                                         check_gestures};
 
 }  // namespace
 
@@ -118,10 +124,25 @@ std::optional<std::string> check_scripted_weeks(SelfTestContext& context) {
   return std::nullopt;
 }
 
+std::optional<std::string> check_show_reaches_rig(SelfTestContext& context) {
+  Show& show = context.rig_show;
+  show = new_show(RIG_SHOW_SEED, SaveData{});
+  apply(show, BotAction::start());
+  for (uint32_t i = 0; i < RIG_TICK_BUDGET && show.phase != Phase::Rig; ++i) tick(show, 100);
+  if (show.phase == Phase::Rig) return std::nullopt;
+  return std::string("the sim did not reach Rig (stuck in ") + phase_name(show.phase) + ")";
+}
+
+std::optional<std::string> check_gestures(SelfTestContext& context) {
+  // The checks read the hand of this thread; give them a fresh one.
+  reset_gesture_state();
+  return run_gesture_checks(context.rig_show);
+}
+
 SelfTestOutcome run_self_test() {
   SelfTestContext context;
   for (Check check : CHECKS) {
     if (auto failure = check(context)) return {false, std::move(*failure)};
   }
-  return {true, context.weeks_piece};
+  return {true, context.weeks_piece + "; " + GESTURES_PIECE};
 }

@@ -21,11 +21,18 @@ SelfTestOutcome run_self_test();
 struct SelfTestContext {
   std::string weeks_piece;  // "nine deterministic weeks, all four endings: [...]\n" + report
   std::vector<Ending> noted_endings;  // by persona, in persona order
+  Show rig_show;  // seed 7, brought to Rig by check 6; the gestures and drawings use it
 };
 
 // Check 1: the nine personas each play a week from seed 1887 and the blank
 // record. Fills the weeks piece; returns the failure message, if any.
 std::optional<std::string> check_scripted_weeks(SelfTestContext& context);
+
+// Check 6: a fresh show of seed 7 reaches Rig within 399 ticks of 100 ms.
+std::optional<std::string> check_show_reaches_rig(SelfTestContext& context);
+
+// Check 7: the gesture and sabotage self-checks on that show.
+std::optional<std::string> check_gestures(SelfTestContext& context);
 
 // The verdict on one persona's finished week (the show as the run left it):
 // the failure message, or nothing when the week counts.

@@ -84,7 +84,8 @@ FrameEnd step_frame(GameSession& s, const FrameInput& in, uint64_t now_ms) {
     if (action.kind == BotAction::Kind::Start) s.menu.status_message.clear();
     apply(s.show, action);
   }
-  const std::vector<uint32_t> events = tick(s.show, step_length_ms(in.since_previous));
+  tick_into(s.show, step_length_ms(in.since_previous), s.events);
+  const std::vector<uint32_t>& events = s.events;
 
   // 8. A finished week is written at once; a failed write keeps the old record.
   if (has_event(events, EventKind::WeekEnded)) record_week(s);

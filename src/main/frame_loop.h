@@ -29,6 +29,7 @@ struct GameSession {
   uint8_t volume_level = 0;             // music level: 0 loud, 1 soft, 2 off
   ActionList actions;                   // this frame's actions, reused
   ActionList pointer_actions;
+  std::vector<uint32_t> events;  // this frame's events; swapped with the show's, never reallocated
 };
 
 // One frame of what the window reported, already in canvas pixels.

@@ -12,6 +12,10 @@ struct PlatformWindow {
   const uint32_t* canvas_pixels = nullptr;
   bool open = true;
   std::array<KeyState, KEY_COUNT> keys{};
+  // Buttons that went down since the last refresh. A click shorter than one
+  // frame would otherwise slip between two polls of the button state.
+  bool left_went_down = false;
+  bool right_went_down = false;
 };
 
 namespace {
@@ -33,10 +37,15 @@ bool invisible_driver_chosen_for_us() {
 
 void pump_events(PlatformWindow& w) {
   for (KeyState& key : w.keys) key.pressed = false;
+  w.left_went_down = w.right_went_down = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) w.open = false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) w.open = false;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      if (event.button.button == SDL_BUTTON_LEFT) w.left_went_down = true;
+      if (event.button.button == SDL_BUTTON_RIGHT) w.right_went_down = true;
+    }
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
       for (size_t i = 0; i < KEY_COUNT; ++i)
         if (event.key.keysym.scancode == KEY_SCANCODES[i]) w.keys[i].pressed = true;
@@ -118,8 +127,8 @@ PointerState pointer_state(const PlatformWindow& w) {
   PointerState state;
   state.x = gx - wx;
   state.y = gy - wy;
-  state.left = (buttons & SDL_BUTTON_LMASK) != 0;
-  state.right = (buttons & SDL_BUTTON_RMASK) != 0;
+  state.left = (buttons & SDL_BUTTON_LMASK) != 0 || w.left_went_down;
+  state.right = (buttons & SDL_BUTTON_RMASK) != 0 || w.right_went_down;
   return state;
 }
 
