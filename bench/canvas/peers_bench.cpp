@@ -1,5 +1,5 @@
-// What a programmer might use instead, on the same 960 x 540 pixels: pixman and SDL2's software
-// renderer. Both approximate the blend (integer arithmetic, premultiplied or not); ours is exact.
+// The usual alternatives on the same 960 x 540 pixels: pixman and SDL2's software renderer.
+// Both approximate the blend (integer arithmetic, premultiplied or not); ours is exact.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>

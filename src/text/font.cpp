@@ -1,5 +1,4 @@
-// Font loading: the description and atlas checked in order, the code map, and the delivered-files
-// lookups.
+// Font loading: description and atlas checked in order, the code map, the delivered-file lookups.
 #include "text/font.h"
 
 #include <cstdlib>

@@ -1,5 +1,4 @@
-// Text layout: face resolution, measuring, glyph drawing, wrapping, centred blocks and bill
-// fitting.
+// Text layout: faces, measuring, glyph drawing, wrapping, centred blocks and bill fitting.
 #include "text/layout.h"
 
 #include <algorithm>

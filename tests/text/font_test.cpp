@@ -1,5 +1,4 @@
-// Font descriptions and atlases: reading, validation in order, the code map, and delivered-file
-// lookups.
+// Font descriptions and atlases: reading, validation order, code map, delivered-file lookups.
 #include "text/font.h"
 
 #include <gtest/gtest.h>

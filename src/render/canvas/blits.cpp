@@ -1,5 +1,4 @@
-// Picture primitives: the 1:1 blit (blended or added as light) and the nearest-neighbour
-// blit_scaled.
+// Picture primitives: the 1:1 blit, blended or added as light, and the scaled blit.
 #include <immintrin.h>
 
 #include <cstddef>

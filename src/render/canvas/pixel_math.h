@@ -1,5 +1,5 @@
 // Pixel arithmetic shared by the canvas primitives: packing, the exact blend, clipping.
-// Internal to the canvas module (and its tests); scenes use canvas.h.
+// Internal to the canvas module; scenes use canvas.h.
 #pragma once
 
 #include <algorithm>

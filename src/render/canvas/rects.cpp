@@ -15,6 +15,8 @@ using namespace canvas_simd;
 // 32-byte boundaries so that no store straddles two cache lines; the two ends
 // are single unaligned stores that may overlap it. The canvas is reread every
 // frame and fits in cache, so non-temporal stores would only hurt.
+namespace {
+
 CANVAS_INLINE void fill_run(uint32_t* out, size_t n, uint32_t colour, U8 v) {
   if (n < 8) {
     for (size_t i = 0; i < n; ++i) out[i] = colour;
@@ -26,11 +28,19 @@ CANVAS_INLINE void fill_run(uint32_t* out, size_t n, uint32_t colour, U8 v) {
   store8(out + n - 8, v);
 }
 
-CANVAS_CLONES static void fill_rows(const Rows& rows, uint32_t colour) {
+CANVAS_CLONES void fill_rows(const Rows& rows, uint32_t colour) {
   const U8 v = U8{} + colour;
   uint32_t* row = rows.first;
   for (size_t r = 0; r < rows.count; ++r, row += rows.stride) fill_run(row, rows.span, colour, v);
 }
+
+// Sums of coordinates are taken in 64 bits and narrowed with saturation: a
+// band that far off the canvas draws nothing either way.
+int32_t narrow(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   const Box box = clip_rect(canvas, x, y, w, h);
@@ -40,11 +50,6 @@ void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint3
 
 void outline_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness,
                   uint32_t colour) {
-  // Sums are taken in 64 bits and narrowed with saturation: a band that far
-  // off the canvas draws nothing either way.
-  const auto narrow = [](int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  };
   fill_rect(canvas, x, y, w, thickness, colour);
   fill_rect(canvas, x, narrow(int64_t(y) + h - thickness), w, thickness, colour);
   fill_rect(canvas, x, y, thickness, h, colour);
@@ -52,9 +57,6 @@ void outline_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, in
 }
 
 void draw_panel(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fill) {
-  const auto narrow = [](int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  };
   fill_rect(canvas, x, y, w, h, INK);
   fill_rect(canvas, narrow(int64_t(x) + 2), narrow(int64_t(y) + 2), narrow(int64_t(w) - 4),
             narrow(int64_t(h) - 4), fill);
