@@ -78,6 +78,9 @@ WindowHandle open_window(const std::string& title, int32_t width, int32_t height
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // The canvas is already drawn in software; a GL-backed window surface (a
+  // software GL on many desktops) would only add a second, costlier copy.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   WindowHandle handle(new PlatformWindow);
   handle->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     width, height, SDL_WINDOW_SHOWN);
