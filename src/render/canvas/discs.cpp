@@ -40,7 +40,7 @@ bool row_run(int32_t x0, int32_t x1, Inside inside, int32_t& first, int32_t& las
 
 void fill_run(Canvas& canvas, int32_t row, int32_t first, int32_t last, uint32_t colour) {
   uint32_t* out = canvas.pixels.data() + size_t(row) * canvas.width;
-  std::fill(out + first, out + last + 1, colour & RGB_MASK);
+  fill_span(out + first, size_t(last - first + 1), colour & RGB_MASK);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const int32_t from = std::max(crossings[k], 0);
       const int32_t to = int32_t(std::min<int64_t>(crossings[k + 1], canvas.width));
-      if (from < to) std::fill(row + from, row + to, colour);
+      if (from < to) fill_span(row + from, size_t(to - from), colour);
     }
   }
 }

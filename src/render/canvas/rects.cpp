@@ -34,6 +34,14 @@ CANVAS_CLONES void fill_rows(const Rows& rows, uint32_t colour) {
   for (size_t r = 0; r < rows.count; ++r, row += rows.stride) fill_run(row, rows.span, colour, v);
 }
 
+}  // namespace
+
+CANVAS_CLONES void canvas_detail::fill_span(uint32_t* out, size_t n, uint32_t colour) {
+  fill_run(out, n, colour, U8{} + colour);
+}
+
+namespace {
+
 // Sums of coordinates are taken in 64 bits and narrowed with saturation: a
 // band that far off the canvas draws nothing either way.
 int32_t narrow(int64_t v) {
