@@ -62,7 +62,9 @@ void WindowDeleter::operator()(PlatformWindow* w) const {
   if (w->canvas_surface != nullptr) SDL_FreeSurface(w->canvas_surface);
   if (w->window != nullptr) SDL_DestroyWindow(w->window);
   delete w;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The window is the last thing the program lets go of; SDL_Quit also
+  // closes the session-bus connection SDL opened for it.
+  SDL_Quit();
 }
 
 WindowHandle open_window(const std::string& title, int32_t width, int32_t height,
