@@ -234,7 +234,9 @@ TEST(PropAtlas, UnusableDescriptionsLeaveEverySlotEmpty) {
     for (const auto& slot : set.prop_pictures) EXPECT_FALSE(slot.has_value());
     const bool parsed = std::string_view(label) != "not JSON";
     EXPECT_EQ(report.delivered_count, parsed ? 2u : 1u);
-    if (!parsed) EXPECT_EQ(report.problems.back().rfind("m-props: ", 0), 0u);
+    if (!parsed) {
+      EXPECT_EQ(report.problems.back().rfind("m-props: ", 0), 0u);
+    }
   }
   // The description is not even read when the atlas picture is a placeholder.
   DeliveryFolder folder;
