@@ -3,13 +3,13 @@
 #include "render/cellar_view.h"
 
 #include "render/canvas/canvas.h"
+#include "render/palette.h"
 
 namespace {
-constexpr uint32_t CELLAR_NIGHT = 0x1C1510;
 constexpr int32_t CELLAR_TOP = 264;
 }  // namespace
 
 void draw_cellar(const RenderState&, Canvas& canvas, const Show&, const GestureState&) {
   fill_rect(canvas, 0, CELLAR_TOP, int32_t(canvas.width), int32_t(canvas.height) - CELLAR_TOP,
-            CELLAR_NIGHT);
+            NIGHT);
 }

@@ -7,6 +7,7 @@
 #include "render/cellar_view.h"
 #include "render/end_cards.h"
 #include "render/overlays.h"
+#include "render/palette.h"
 #include "render/render_state.h"
 #include "render/stage_view.h"
 #include "render/title_sheet.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t NIGHT = 0x1C1510;
 constexpr uint32_t FLOOR_WOOD = 0x6B4A30;
 constexpr uint32_t FLOOR_POSTS = 0x473222;
 constexpr uint32_t CLOSED_TRAPDOOR = 0x573D28;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "render/icons.h"
+#include "render/palette.h"
 #include "render/render_state.h"
 #include "render/widgets.h"
 #include "sim/content.h"
@@ -13,13 +14,6 @@
 #include "ui/gesture_state.h"
 
 namespace {
-
-constexpr uint32_t NIGHT = 0x1C1510;
-constexpr uint32_t PAPER = 0xEADBB8;
-constexpr uint32_t HEADLINE_RED = 0xA8261E;
-constexpr uint32_t FRAME_RED = 0x6E1612;
-constexpr uint32_t BODY_BROWN = 0x2A1C12;
-constexpr uint32_t HINT_TEXT = 0xD9D2C2;
 
 constexpr float HINT_ALPHA = 0.8f;
 constexpr uint64_t NAME_SHOWN_MS = 1800;

@@ -4,11 +4,7 @@
 #include "render/title_sheet.h"
 
 #include "render/canvas/canvas.h"
-
-namespace {
-constexpr uint32_t NIGHT = 0x1C1510;
-constexpr uint32_t LAMP_LIGHT = 0xF2B652;
-}  // namespace
+#include "render/palette.h"
 
 void draw_title_sheet(const RenderState&, Canvas&, const MenuState&, const GestureState&) {}
 

@@ -3,16 +3,11 @@
 
 #include <algorithm>
 
+#include "render/palette.h"
 #include "render/render_state.h"
 #include "ui/gesture_state.h"
 
 namespace {
-
-constexpr uint32_t PAPER = 0xEADBB8;
-constexpr uint32_t HOVER_PAPER = 0xF2D58A;
-constexpr uint32_t TOOLTIP_PAPER = 0xF4ECD8;
-constexpr uint32_t FRAME_RED = 0x6E1612;
-constexpr uint32_t BODY_BROWN = 0x2A1C12;
 
 bool pointer_inside(const GestureState& gesture, Rect rect) {
   const float px = gesture.pointer_x;

@@ -14,13 +14,6 @@ constexpr uint32_t WRONG_COST_MS = 600;
 constexpr uint64_t PERFECT_PERCENT = 55;
 constexpr uint64_t SHAKY_BELOW_PERCENT = 25;
 
-uint32_t add_saturating(uint32_t a, uint32_t b) {
-  const uint32_t sum = a + b;
-  return sum < a ? UINT32_MAX : sum;
-}
-uint32_t sub_floor(uint32_t a, uint32_t b) {
-  return a > b ? a - b : 0;
-}
 
 const TrickRecord& current_trick(const Show& show) {
   return trick_record(show.trick.value_or(0));

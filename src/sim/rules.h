@@ -6,6 +6,13 @@
 
 #include "sim/show.h"
 
+// Counters saturate instead of wrapping; times left stop at zero.
+inline uint32_t add_saturating(uint32_t a, uint32_t b) {
+  const uint32_t sum = a + b;
+  return sum < a ? UINT32_MAX : sum;
+}
+inline uint32_t sub_floor(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
+
 // Phase machine (show.cpp).
 void raise_event(Show& show, uint32_t word);
 void enter_phase(Show& show, Phase phase);

@@ -28,10 +28,6 @@ constexpr uint8_t TAG_DROP_HELD = 5;
 constexpr uint8_t TAG_USE_STATION = 6;
 constexpr uint8_t TAG_SABOTAGE = 8;
 
-uint32_t add_saturating(uint32_t a, uint32_t b) {
-  const uint32_t sum = a + b;
-  return sum < a ? UINT32_MAX : sum;
-}
 
 void set_title_text(Show& show) {
   const auto& lines = title_lines();

@@ -1,0 +1,15 @@
+// The colours every scene shares: the night, the paper of cards and sheets,
+// and the inks printed on it. A scene's own colours stay beside its code.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t NIGHT = 0x1C1510;          // the dark behind the cellar and the strip
+constexpr uint32_t PAPER = 0xEADBB8;          // cards, sheets and buttons
+constexpr uint32_t HOVER_PAPER = 0xF2D58A;    // a button or menu line under the pointer
+constexpr uint32_t TOOLTIP_PAPER = 0xF4ECD8;  // tooltips and caption bubbles
+constexpr uint32_t HEADLINE_RED = 0xA8261E;   // headlines printed on paper
+constexpr uint32_t FRAME_RED = 0x6E1612;      // the ruled frames of cards
+constexpr uint32_t BODY_BROWN = 0x2A1C12;     // body text on paper
+constexpr uint32_t HINT_TEXT = 0xD9D2C2;      // pale text on the dark
+constexpr uint32_t LAMP_LIGHT = 0xF2B652;     // lamplight
