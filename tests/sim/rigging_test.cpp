@@ -110,6 +110,30 @@ TEST(Hand, PickingAndDroppingRaiseTheirEvents) {
   EXPECT_FALSE(show.holding);
 }
 
+TEST(Hand, ReachingForAPropCutsAHoldShortAndAWrongUseNamesThePropInHand) {
+  Show show = show_in_rig();  // hat-tenant: Cage + dove held 900
+  const uint8_t cage = uint8_t(Station::Cage);
+  const uint8_t ropes = uint8_t(Station::Ropes);
+  pick(show, 0);
+  apply(show, BotAction::hold_station(cage, true));
+  tick(show, 300);
+  pick(show, 4);
+  apply(show, BotAction::use_station(ropes));
+  pick(show, 0);
+  apply(show, BotAction::hold_station(cage, true));
+  apply(show, BotAction::drop_held());
+  const auto events = tick(show, 0);
+  const std::vector<uint32_t> expected = {
+      make_event(EventKind::HoldEnded, cage), make_event(EventKind::PropPutBack, 0),
+      make_event(EventKind::PropPicked, 4),   make_event(EventKind::WrongAction, ropes, 1, 4),
+      make_event(EventKind::PropPutBack, 4),  make_event(EventKind::PropPicked, 0),
+      make_event(EventKind::HoldBegan, cage), make_event(EventKind::HoldEnded, cage),
+      make_event(EventKind::PropPutBack, 0)};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(show.hold_progress_ms, 300u) << "a hold cut short keeps its time";
+  EXPECT_EQ(show.held_station, NONE_U8);
+}
+
 TEST(Stations, TheWrongKindOfUseOnTheRightStationDoesNothing) {
   Show show = show_in_rig();  // hat-tenant: Cage + dove held 900, then TrapdoorRight + hat held 800
   pick(show, 0);
