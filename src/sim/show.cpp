@@ -344,3 +344,25 @@ std::optional<BotAction> unpack_action(uint16_t word) {
       return std::nullopt;
   }
 }
+
+uint64_t pack_step_view(const StepView& v) {
+  const uint8_t bytes[8] = {uint8_t(v.needs_prop), v.prop,         uint8_t(v.hold_ms),
+                            uint8_t(v.hold_ms >> 8), uint8_t(v.done), uint8_t(v.show_prop),
+                            uint8_t(v.show_station), v.station};
+  uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | bytes[i];
+  return word;
+}
+
+StepView unpack_step_view(uint64_t word) {
+  auto byte = [word](int i) { return uint8_t(word >> (8 * i)); };
+  StepView v;
+  v.needs_prop = byte(0) != 0;
+  v.prop = byte(1);
+  v.hold_ms = uint16_t(byte(2) | byte(3) << 8);
+  v.done = byte(4) != 0;
+  v.show_prop = byte(5) != 0;
+  v.show_station = byte(6) != 0;
+  v.station = byte(7);
+  return v;
+}

@@ -101,6 +101,11 @@ struct StepView {
   bool operator==(const StepView&) const = default;
 };
 
+// The step view as one 8-byte word, in byte order: needs_prop, prop, hold_ms
+// (low byte first), done, show_prop, show_station, station.
+uint64_t pack_step_view(const StepView& view);
+StepView unpack_step_view(uint64_t word);
+
 // What the cellar shows of one station (refreshed after every operation).
 struct StationView {
   bool held = false;      // held_station is this station, in every phase

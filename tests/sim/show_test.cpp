@@ -216,3 +216,10 @@ TEST(Determinism, SameSeedSameWeekAndASecondWeekContinuesTheSequence) {
 }
 
 }  // namespace
+
+TEST(StepViewWord, BytesInTheirOrder) {
+  const StepView view{.needs_prop = true, .prop = 7, .hold_ms = 0x0384, .done = false,
+                      .show_prop = true, .show_station = true, .station = 5};
+  EXPECT_EQ(pack_step_view(view), 0x05'01'01'00'03'84'07'01ull);
+  EXPECT_EQ(unpack_step_view(pack_step_view(view)), view);
+}
