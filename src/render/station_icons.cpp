@@ -11,6 +11,7 @@ constexpr uint32_t BELLOWS_LEATHER = 0x7A4A2E;
 constexpr uint32_t TROLLEY_WOOD = 0x6B4A30;
 constexpr uint32_t HOLD_RED = 0xA8261E;
 constexpr float HOLD_DROP = 13.0f;  // the hold mark's line, below the centre
+constexpr float HOLD_PEAK = 10.0f;  // the tops of the zigzag and the cradle's ticks
 
 enum class HoldMark : uint8_t { Bar, Zigzag, Cradle };
 
@@ -24,14 +25,17 @@ void draw_trapdoor(Canvas& canvas, float x, float y, float leaf_dx) {
 }
 
 void draw_hold_mark(Canvas& canvas, HoldMark mark, float x, float y) {
+  // Both rows are offsets from the centre itself: y + 13 less 3 can round away
+  // from y + 10 and move single pixels.
   const float base = y + HOLD_DROP;
+  const float peak = y + HOLD_PEAK;
   switch (mark) {
     case HoldMark::Bar:
       draw_line(canvas, x - 8, base, x + 8, base, 2, HOLD_RED);
       break;
     case HoldMark::Zigzag: {
       const PointF points[] = {
-          {x - 8, base}, {x - 4, base - 3}, {x, base}, {x + 4, base - 3}, {x + 8, base}};
+          {x - 8, base}, {x - 4, peak}, {x, base}, {x + 4, peak}, {x + 8, base}};
       for (int i = 0; i < 4; ++i) {
         draw_line(canvas, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, 1,
                   HOLD_RED);
@@ -40,8 +44,8 @@ void draw_hold_mark(Canvas& canvas, HoldMark mark, float x, float y) {
     }
     case HoldMark::Cradle:
       draw_line(canvas, x - 8, base, x + 8, base, 1, HOLD_RED);
-      draw_line(canvas, x - 8, base, x - 5, base - 3, 1, HOLD_RED);
-      draw_line(canvas, x + 8, base, x + 5, base - 3, 1, HOLD_RED);
+      draw_line(canvas, x - 8, base, x - 5, peak, 1, HOLD_RED);
+      draw_line(canvas, x + 8, base, x + 5, peak, 1, HOLD_RED);
       break;
   }
 }

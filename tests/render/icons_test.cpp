@@ -109,6 +109,31 @@ TEST(StationIcons, HoldMarksLieBetweenTenAndFourteenBelowTheCentre) {
   }
 }
 
+TEST(StationIcons, ZigzagAndCradleRunThroughTheirPointsAsGiven) {
+  // A centre whose y + 10 and y + 13 round differently: the tick tops must be
+  // y + 10 itself, not y + 13 less 3, or single pixels move.
+  constexpr float X = 152.0f;
+  constexpr float Y = 3.8f;
+  for (const uint8_t station : {uint8_t(3), uint8_t(4)}) {
+    Canvas held = backdrop_canvas(200, 40);
+    draw_station_icon(held, station, X, Y, true);
+    Canvas expected = backdrop_canvas(200, 40);
+    draw_station_icon(expected, station, X, Y, false);
+    if (station == 3) {
+      const PointF zigzag[] = {
+          {X - 8, Y + 13}, {X - 4, Y + 10}, {X, Y + 13}, {X + 4, Y + 10}, {X + 8, Y + 13}};
+      for (int i = 0; i < 4; ++i) {
+        draw_line(expected, zigzag[i].x, zigzag[i].y, zigzag[i + 1].x, zigzag[i + 1].y, 1, HOLD_RED);
+      }
+    } else {
+      draw_line(expected, X - 8, Y + 13, X + 8, Y + 13, 1, HOLD_RED);
+      draw_line(expected, X - 8, Y + 13, X - 5, Y + 10, 1, HOLD_RED);
+      draw_line(expected, X + 8, Y + 13, X + 5, Y + 10, 1, HOLD_RED);
+    }
+    EXPECT_EQ(held.pixels, expected.pixels) << int(station);
+  }
+}
+
 TEST(StationIcons, TrapdoorsDifferOnlyInTheSideOfTheShutLeaf) {
   Canvas left = backdrop_canvas(80, 60);
   draw_station_icon(left, 1, 40.0f, 30.0f, false);
