@@ -123,6 +123,13 @@ TEST_F(MemoryTest, OneReactionPerMillisecondAndTheCrowdSpeaksFirst) {
   EXPECT_EQ(memory().captions.size(), 2u);
   EXPECT_EQ(memory().captions[0].reaction, Reaction::Murmur);
   EXPECT_EQ(memory().captions[1].reaction, Reaction::Applause);
+
+  // The show plays any kind past ShowWires as WrongVolunteer and passes the
+  // action's own byte on in the cue: the house still laughs at it.
+  frame(3000, {make_event(EventKind::Sabotaged, 7)});
+  EXPECT_EQ(memory().last_sabotage.kind, Sabotage::WrongVolunteer);
+  EXPECT_EQ(memory().last_sabotage.at, 3000u);
+  EXPECT_EQ(memory().captions.back().reaction, Reaction::Laugh);
 }
 
 TEST_F(MemoryTest, CaptionsAlternateBoxesAndWalkTheirSeats) {
