@@ -82,7 +82,6 @@ int run_entry(std::span<const std::string> args) {
 
   // 10. The first frame, before the window exists.
   session->canvas = make_canvas();
-  session->previous_phase = session->show.phase;
   compose_frame(session->render, session->canvas, session->show, session->menu, gesture_state(),
                 0, {});
   clock.mark(StartupStage::Drawn);
