@@ -260,10 +260,35 @@ TEST(NaNCoordinates, BecomeZeroOrDrawNothing) {
   draw_line(thin, NAN, 5.5f, NAN, 5.5f, 1, PAINT);  // both stamps truncate to (0, 5)
   EXPECT_EQ(count_of(thin, PAINT), 1u);
   EXPECT_EQ(at(thin, 0, 5), PAINT);
-  Canvas infinite = make_canvas(16, 16);
-  draw_line(infinite, 0, 5, INFINITY, 5, 1, PAINT);  // an infinite extent draws nothing
-  draw_line(infinite, 0, 5, -INFINITY, 5, 4, PAINT);
-  EXPECT_EQ(count_of(infinite, PAINT), 0u);
+}
+
+// A line to or from infinity has two billion stamps. Stamp 0 lies at start + inf * 0,
+// NaN, so column (or row) 0; later stamps from a finite start are at infinity, and
+// from an infinite start they stay NaN while the other axis moves on.
+TEST(DrawLine, InfiniteEndsStampWhereNaNTruncatesToZero) {
+  const struct {
+    float x0, y0, x1, y1, width;
+    uint32_t left, top, right, bottom;  // the one painted block, inclusive; none when left > right
+  } cases[] = {
+      {7, 5, INFINITY, 5, 1, 0, 5, 0, 5},
+      {4, 3, 4, -INFINITY, 1, 4, 0, 4, 0},
+      {INFINITY, 2, 5, 9, 1, 0, 2, 0, 9},
+      {INFINITY, 2, -INFINITY, 7, 1, 0, 2, 0, 7},
+      {INFINITY, 2, 5, 100, 1, 0, 2, 0, 15},
+      {3, -INFINITY, 12, INFINITY, 1, 3, 0, 12, 0},
+      {INFINITY, INFINITY, 1, 2, 1, 0, 0, 0, 0},
+      {7, 5, INFINITY, 5, 4, 1, 0, 0, 0},
+      {INFINITY, 2, 5, 9, 4, 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas = make_canvas(16, 16);
+    draw_line(canvas, c.x0, c.y0, c.x1, c.y1, c.width, PAINT);
+    const size_t block = c.left > c.right ? 0 : (c.right - c.left + 1) * (c.bottom - c.top + 1);
+    EXPECT_EQ(count_of(canvas, PAINT), block) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    if (block) {
+      EXPECT_EQ(at(canvas, c.right, c.bottom), PAINT) << c.x0 << "," << c.y0;
+    }
+  }
 }
 
 TEST(DrawLine, ThinAndThickStamps) {

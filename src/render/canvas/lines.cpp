@@ -77,11 +77,33 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
   const bool finite = std::isfinite(line.x0) && std::isfinite(line.y0) && std::isfinite(line.dx) &&
                       std::isfinite(line.dy);
   if (!finite) {
-    // NaN ends give a NaN length and so one step; an infinite extent would
-    // give two billion stamps at no drawable place, and draws nothing.
+    // NaN ends give a NaN length and so one step.
     if (line.n == 1) {
       stamp(0);
       stamp(1);
+      return;
+    }
+    // An infinite step (n is then the largest i32). Stamp 0 lies at 0 * inf,
+    // NaN, which truncates to 0. Along an axis with a finite start every later
+    // stamp is at infinity; along one that starts at infinity every stamp is
+    // NaN, row or column 0. A disc at a NaN or infinite centre covers nothing.
+    stamp(0);
+    const bool x_nan = !std::isfinite(line.x0), y_nan = !std::isfinite(line.y0);
+    if (thick || (!x_nan && !std::isfinite(line.dx)) || (!y_nan && !std::isfinite(line.dy)) ||
+        (x_nan && y_nan)) {
+      return;
+    }
+    // What is left runs along column or row 0 and moves one way along the
+    // other axis: up to two billion stamps, so each pixel is written once,
+    // jumping to the first stamp that truncates elsewhere.
+    const auto coord = [&](int32_t s) { return x_nan ? line.y(s) : line.x(s); };
+    int64_t first = 1, last = line.n;
+    narrow_run(first, last, x_nan ? line.dy : line.dx, -2.0f,
+               float(x_nan ? usable_height(canvas) : int64_t(canvas.width)) + 2.0f, coord);
+    while (first <= last) {
+      const int32_t at = trunc_i32(coord(int32_t(first)));
+      stamp(int32_t(first));
+      first = first_where(first + 1, last, [&](int32_t s) { return trunc_i32(coord(s)) != at; });
     }
     return;
   }
