@@ -161,8 +161,21 @@ class DescriptionReader {
   }
 
   void finish() {
-    end_of[pointer_of_child()] = offset();
+    if (reportable()) end_of[pointer_of_child()] = offset();
     if (!path_.empty()) path_.pop_back();
+  }
+
+  // Errors point at most four levels down (/glyphs/i/uv/k), through field
+  // names and indices. Only such values are remembered, so a deeply nested or
+  // long-keyed description costs memory in proportion to its size.
+  static constexpr size_t DEEPEST_REPORTED = 4;
+  static constexpr size_t LONGEST_TOKEN = 20;  // digits of the largest index
+  bool reportable() const {
+    if (path_.size() > DEEPEST_REPORTED) return false;
+    for (const std::string& token : path_) {
+      if (token.size() > LONGEST_TOKEN) return false;
+    }
+    return true;
   }
 
   std::string_view text_;

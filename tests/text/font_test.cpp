@@ -15,6 +15,8 @@
 using nlohmann::json;
 using namespace test_fonts;
 
+uint64_t bytes_allocated();  // alloc_counter.cpp
+
 namespace {
 
 FontResult decode(const json& description, const std::vector<uint8_t>& png = diagonal_png()) {
@@ -177,6 +179,25 @@ TEST(FontLoading, UnreadableDescriptionsGiveTheReadersMessageWithPosition) {
     EXPECT_FALSE(result.font) << c.what;
     EXPECT_TRUE(has_position(result.error)) << c.what << ": " << result.error;
     EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.what << ": " << result.error;
+  }
+}
+
+// Broken descriptions nested thousands deep, or with one enormous key over many
+// values, are refused like any other, at a cost in proportion to their size.
+TEST(FontLoading, DeepOrLongKeyedDescriptionsCostMemoryInProportion) {
+  std::string wide = "[0";
+  for (int i = 0; i < 5000; ++i) wide += ",0";
+  const std::string texts[] = {
+      "{\"glyphs\":" + std::string(20000, '[') + std::string(20000, ']') + "}",
+      "{\"" + std::string(20000, 'k') + "\":" + wide + "]}",
+  };
+  for (const std::string& text : texts) {
+    const uint64_t before = bytes_allocated();
+    const FontResult result = decode_font(diagonal_png(), text);
+    const uint64_t used = bytes_allocated() - before;
+    EXPECT_FALSE(result.font);
+    EXPECT_TRUE(has_position(result.error)) << result.error;
+    EXPECT_LT(used, 1000 * text.size()) << text.substr(0, 12);
   }
 }
 
