@@ -2,39 +2,18 @@
 //
 // Goal: at most 2 ms median per frame in every phase and no allocation per
 // frame once the first frames have warmed the caches. The "allocs_per_frame"
-// counter comes from the replaced operator new below.
+// counter comes from the counting operator new of alloc_counter.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "render/event_memory.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/show.h"
+#include "support/alloc_counter.h"
 #include "ui/gesture_state.h"
 #include "ui/menu.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions, backed by malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -84,7 +63,7 @@ void BM_ComposeFrame(benchmark::State& bench, Phase phase) {
   for (int i = 0; i < 3; ++i) scene.feed({});
 
   uint64_t frames = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = heap_allocations();
   for (auto _ : bench) {
     scene.now_ms += 16;
     compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
@@ -92,7 +71,7 @@ void BM_ComposeFrame(benchmark::State& bench, Phase phase) {
     benchmark::DoNotOptimize(scene.canvas.pixels.data());
     ++frames;
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = heap_allocations() - before;
   bench.counters["allocs_per_frame"] = double(allocations) / double(frames);
 }
 

@@ -2,13 +2,12 @@
 // too: a week should allocate only its run record, never once per tick.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "bot/bots.h"
+#include "support/alloc_counter.h"
 
 // Counted by alloc_counter.cpp.
-extern std::atomic<uint64_t> heap_allocations;
 
 namespace {
 
@@ -17,9 +16,9 @@ void scripted_week(benchmark::State& state, BotPersona persona) {
   uint64_t allocated = 0;
   for (auto _ : state) {
     Show show = new_show(1887, SaveData{});
-    const uint64_t before = heap_allocations.load(std::memory_order_relaxed);
+    const uint64_t before = heap_allocations();
     BotRun run = run_bot(show, persona);
-    allocated += heap_allocations.load(std::memory_order_relaxed) - before;
+    allocated += heap_allocations() - before;
     frames += run.frames;
     benchmark::DoNotOptimize(run);
   }

@@ -10,12 +10,11 @@
 #include <regex>
 
 #include "main/delivery/delivery.h"
+#include "support/alloc_counter.h"
 #include "test_fonts.h"
 
 using nlohmann::json;
 using namespace test_fonts;
-
-uint64_t bytes_allocated();  // alloc_counter.cpp
 
 namespace {
 
@@ -192,9 +191,9 @@ TEST(FontLoading, DeepOrLongKeyedDescriptionsCostMemoryInProportion) {
       "{\"" + std::string(20000, 'k') + "\":" + wide + "]}",
   };
   for (const std::string& text : texts) {
-    const uint64_t before = bytes_allocated();
+    const uint64_t before = heap_bytes();
     const FontResult result = decode_font(diagonal_png(), text);
-    const uint64_t used = bytes_allocated() - before;
+    const uint64_t used = heap_bytes() - before;
     EXPECT_FALSE(result.font);
     EXPECT_TRUE(has_position(result.error)) << result.error;
     EXPECT_LT(used, 1000 * text.size()) << text.substr(0, 12);
