@@ -1,6 +1,5 @@
 // Start-up cost of the pictures: decoding and preparing a full delivery, written once to a temp folder.
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -53,19 +52,8 @@ std::vector<uint8_t> paint(const Painting& p) {
 }
 
 std::string encode(const Painting& p) {
-  const std::vector<uint8_t> rgba = paint(p);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = p.width;
-  image.height = p.height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string out(size, '\0');
-  png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-  out.resize(size);
-  return out;
+  const std::vector<uint8_t> bytes = encode_png(Picture{paint(p), p.width, p.height});
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void write(const fs::path& file, const std::string& bytes) {

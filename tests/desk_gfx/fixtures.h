@@ -1,9 +1,7 @@
 // Small pictures and delivery folders built inside the tests.
 #pragma once
 
-#include <png.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +11,7 @@
 
 #include "main/delivery/delivery.h"
 #include "render/canvas/canvas.h"
+#include "render/canvas/png.h"
 
 struct Rgba {
   uint8_t r, g, b, a;
@@ -44,18 +43,8 @@ inline void paint(Picture& picture, uint32_t x0, uint32_t y0, uint32_t x1, uint3
 }
 
 inline std::string png_bytes(const Picture& picture) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = picture.width;
-  image.height = picture.height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgba.data(), 0, nullptr);
-  std::string out(size, '\0');
-  png_image_write_to_memory(&image, out.data(), &size, 0, picture.rgba.data(), 0, nullptr);
-  out.resize(size);
-  return out;
+  const std::vector<uint8_t> bytes = encode_png(picture);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // A game folder under the temporary folder with its own desk-delivery.json.
