@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One window test case: window_tests.sh CASE GAME SEND_CLOSE
-# Cases that need a display run inside xvfb-run (see CMakeLists.txt).
+# Cases that need a display run inside with_xvfb.sh (see CMakeLists.txt).
 set -uo pipefail
 case_name=$1 game=$2 send_close=$3
 
@@ -19,7 +19,7 @@ start_game() {
   "$game" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
   win=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do   # 30 s: a sanitizer build on a busy machine starts slowly
     win=$(xdotool search --pid "$pid" --onlyvisible --name 'Gantrybell' 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the game exited before its window appeared: $(cat "$work/err")"
@@ -32,7 +32,7 @@ start_game() {
 # Waits for the game to end and checks its exit code.
 expect_exit() {
   local want=$1 rc=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"; rc=$?
       break
@@ -85,9 +85,12 @@ case $case_name in
     start_game
     shot "$work/title.png"
     xdotool mousemove --window "$win" 480 239 mousedown 1 sleep 0.1 mouseup 1
-    sleep 0.5
-    shot "$work/after.png"
-    changed=$(differing_pixels "$work/title.png" "$work/after.png")
+    for _ in $(seq 1 20); do   # the next frames may be slow to come under load
+      sleep 0.25
+      shot "$work/after.png"
+      changed=$(differing_pixels "$work/title.png" "$work/after.png")
+      [ "${changed:-0}" -gt 1000 ] && break
+    done
     [ "${changed:-0}" -gt 1000 ] || fail "a click on Start the week changed only ${changed:-0} pixels"
     "$send_close" "$win"
     expect_exit 0
