@@ -33,13 +33,13 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$work/auth" -screen 0 1280x800x2
 server=$!
 
 display=
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do   # up to 30 s on a busy machine
   # Only a whole line counts: the number is followed by a newline when ready.
   if read -r display <"$work/display" && [[ $display =~ ^[0-9]+$ ]]; then break; fi
   display=
   kill -0 "$server" 2>/dev/null || { echo "Xvfb failed to start: $(cat "$work/server.log")" >&2; exit 1; }
   sleep 0.05
 done
-[ -n "$display" ] || { echo "Xvfb did not report a display within 10 s" >&2; exit 1; }
+[ -n "$display" ] || { echo "Xvfb did not report a display within 30 s" >&2; exit 1; }
 
 DISPLAY=":$display" XAUTHORITY="$work/auth" "$@"
