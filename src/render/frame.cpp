@@ -10,6 +10,7 @@
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "render/stage_view.h"
+#include "render/station_amounts.h"
 #include "render/title_sheet.h"
 #include "sim/show.h"
 #include "ui/gesture_state.h"
@@ -35,18 +36,12 @@ constexpr int32_t HOLE_WIDTH = 76;
 constexpr int32_t LEFT_HOLE_X = 412;
 constexpr int32_t RIGHT_HOLE_X = 642;
 constexpr float OPEN_THRESHOLD = 0.05f;
-constexpr uint64_t TRAPDOOR_FADE_MS = 1800;
 
 constexpr int32_t FUSE_LEFT = 10;
 constexpr int32_t FUSE_LENGTH = 940;
 constexpr int32_t FUSE_SEGMENT = 3;  // cord segments at x = 10, 13, ... 949
 constexpr int32_t FUSE_LAST_X = 949;
 constexpr float FLAME_Y = 258.0f;
-
-void set_pixel(Canvas& canvas, int32_t x, int32_t y, uint32_t colour) {
-  if (x < 0 || y < 0 || uint32_t(x) >= canvas.width || uint32_t(y) >= canvas.height) return;
-  canvas.pixels[size_t(y) * canvas.width + size_t(x)] = colour;
-}
 
 void draw_floor_band(Canvas& canvas) {
   const int32_t width = int32_t(canvas.width);
@@ -58,29 +53,9 @@ void draw_floor_band(Canvas& canvas) {
   }
 }
 
-// The player is working this station right now: its gesture runs or it is pressed.
-bool gesture_works_station(const GestureState& gesture, uint8_t station) {
-  return gesture.active_station == station || gesture.station_pressed[station];
-}
-
-// How far a trapdoor's last finished step still holds it open, 1 fading to 0.
-float trapdoor_fade(uint64_t used_at, uint64_t now) {
-  if (used_at == NEVER || used_at > now) return 0.0f;
-  const uint64_t t = now - used_at;
-  if (t >= TRAPDOOR_FADE_MS) return 0.0f;
-  const float r = float(t) / float(TRAPDOOR_FADE_MS);
-  return 1.0f - r * r * r;
-}
-
 bool trapdoor_open(const EventMemory& memory, const Show& show, const GestureState& gesture,
                    Station station) {
-  const uint8_t s = uint8_t(station);
-  float working = 0.0f;
-  if (show.phase == Phase::Rig && gesture_works_station(gesture, s)) {
-    working = std::fabs(gesture.station_value[s]);
-  }
-  const float fade = trapdoor_fade(memory.station_used_at[s], memory.now_ms);
-  return std::max(fade, working) > OPEN_THRESHOLD;
+  return station_amount(memory, show, gesture, uint8_t(station)) > OPEN_THRESHOLD;
 }
 
 void draw_trapdoor_holes(const EventMemory& memory, Canvas& canvas, const Show& show,
@@ -88,8 +63,7 @@ void draw_trapdoor_holes(const EventMemory& memory, Canvas& canvas, const Show& 
   const bool left = trapdoor_open(memory, show, gesture, Station::TrapdoorLeft);
   const bool right = trapdoor_open(memory, show, gesture, Station::TrapdoorRight);
   fill_rect(canvas, LEFT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, left ? INK : CLOSED_TRAPDOOR);
-  fill_rect(canvas, RIGHT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS,
-            right ? INK : CLOSED_TRAPDOOR);
+  fill_rect(canvas, RIGHT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, right ? INK : CLOSED_TRAPDOOR);
 }
 
 void draw_patience_fuse(Canvas& canvas, int32_t x_end) {
@@ -97,9 +71,9 @@ void draw_patience_fuse(Canvas& canvas, int32_t x_end) {
     const int32_t lift = (x / 3) % 2;  // alternate segments sit a row lower: the twist
     if (x < x_end) {
       fill_rect(canvas, x, 256 + lift, 3, 4, FUSE_CORD);
-      set_pixel(canvas, x + 1, 256 + lift, FUSE_TWIST);
+      put_pixel(canvas, x + 1, 256 + lift, FUSE_TWIST);
     } else {
-      set_pixel(canvas, x, 258 + lift, FUSE_ASH);
+      put_pixel(canvas, x, 258 + lift, FUSE_ASH);
     }
   }
 }
@@ -112,22 +86,31 @@ void draw_fuse_flame(Canvas& canvas, int32_t x_end, uint64_t now_ms) {
   fill_disc(canvas, x, FLAME_Y, 3.5f * (1.0f + 0.25f * s), FLAME_CORE);
   for (float offset : {0.0f, 1.7f, 3.4f, 5.1f}) {
     const float a = t / 60.0f + offset;
-    set_pixel(canvas, x_end + trunc_i32(7.0f * std::cos(a)), 256 + trunc_i32(5.0f * std::sin(a)),
+    put_pixel(canvas, x_end + trunc_i32(7.0f * std::cos(a)), 256 + trunc_i32(5.0f * std::sin(a)),
               SPARKS);
   }
 }
 
-void draw_phase_overlay(RenderState& state, Canvas& canvas, const Show& show,
-                        const MenuState& menu, const GestureState& gesture) {
+void draw_phase_overlay(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
+                        const GestureState& gesture) {
   switch (show.phase) {
-    case Phase::Title: draw_title_sheet(state, canvas, menu, gesture); break;
-    case Phase::NightCard: draw_night_card(state, canvas, show); break;
-    case Phase::NightEnd: draw_night_end(state, canvas, show, gesture); break;
-    case Phase::Ending: draw_ending(state, canvas, show, gesture); break;
+    case Phase::Title:
+      draw_title_sheet(state, canvas, menu, gesture);
+      break;
+    case Phase::NightCard:
+      draw_night_card(state, canvas, show);
+      break;
+    case Phase::NightEnd:
+      draw_night_end(state, canvas, show, gesture);
+      break;
+    case Phase::Ending:
+      draw_ending(state, canvas, show, gesture);
+      break;
     case Phase::Announce:
     case Phase::Rig:
     case Phase::Result:
-    case Phase::Between: break;
+    case Phase::Between:
+      break;
   }
 }
 

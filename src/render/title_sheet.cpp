@@ -12,3 +12,7 @@ void draw_credits_sheet(const RenderState&, Canvas& canvas, const MenuState&, co
   fill_rect(canvas, 0, 0, int32_t(canvas.width), int32_t(canvas.height), NIGHT);
   glow(canvas, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, 0.25f);
 }
+
+int32_t title_words(const FontSet&, Canvas*) {
+  return 0;
+}

@@ -51,6 +51,25 @@ TEST(TruncI32, SaturatesTowardZeroAndNaNIsZero) {
   for (const auto& c : cases) EXPECT_EQ(trunc_i32(c.in), c.out) << c.in;
 }
 
+TEST(SinglePixels, ClipAndBlendWithTheCanvasRounding) {
+  Canvas canvas = make_canvas(4, 3);
+  for (auto [x, y] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}}) {
+    put_pixel(canvas, x, y, PAINT);
+    blend_point(canvas, x, y, PAINT, 1.0f);
+  }
+  EXPECT_EQ(count_of(canvas, 0), 12u);
+  put_pixel(canvas, 3, 2, 0xFF102030);  // the top byte never reaches the canvas
+  EXPECT_EQ(at(canvas, 3, 2), 0x102030u);
+  // (0x33 - 0) * 0.5 = 25.5 rounds away from zero; NaN and 0 leave the pixel alone.
+  blend_point(canvas, 1, 1, PAINT, 0.5f);
+  EXPECT_EQ(at(canvas, 1, 1), 0x1A334Du);
+  blend_point(canvas, 1, 1, 0xFFFFFF, NAN);
+  blend_point(canvas, 1, 1, 0xFFFFFF, -3.0f);
+  EXPECT_EQ(at(canvas, 1, 1), 0x1A334Du);
+  blend_point(canvas, 2, 1, PAINT, 7.0f);
+  EXPECT_EQ(at(canvas, 2, 1), PAINT);
+}
+
 TEST(FillRect, ClipsToTheCanvas) {
   const struct {
     int32_t x, y, w, h;
@@ -270,14 +289,10 @@ TEST(DrawLine, InfiniteEndsStampWhereNaNTruncatesToZero) {
     float x0, y0, x1, y1, width;
     uint32_t left, top, right, bottom;  // the one painted block, inclusive; none when left > right
   } cases[] = {
-      {7, 5, INFINITY, 5, 1, 0, 5, 0, 5},
-      {4, 3, 4, -INFINITY, 1, 4, 0, 4, 0},
-      {INFINITY, 2, 5, 9, 1, 0, 2, 0, 9},
-      {INFINITY, 2, -INFINITY, 7, 1, 0, 2, 0, 7},
-      {INFINITY, 2, 5, 100, 1, 0, 2, 0, 15},
-      {3, -INFINITY, 12, INFINITY, 1, 3, 0, 12, 0},
-      {INFINITY, INFINITY, 1, 2, 1, 0, 0, 0, 0},
-      {7, 5, INFINITY, 5, 4, 1, 0, 0, 0},
+      {7, 5, INFINITY, 5, 1, 0, 5, 0, 5},        {4, 3, 4, -INFINITY, 1, 4, 0, 4, 0},
+      {INFINITY, 2, 5, 9, 1, 0, 2, 0, 9},        {INFINITY, 2, -INFINITY, 7, 1, 0, 2, 0, 7},
+      {INFINITY, 2, 5, 100, 1, 0, 2, 0, 15},     {3, -INFINITY, 12, INFINITY, 1, 3, 0, 12, 0},
+      {INFINITY, INFINITY, 1, 2, 1, 0, 0, 0, 0}, {7, 5, INFINITY, 5, 4, 1, 0, 0, 0},
       {INFINITY, 2, 5, 9, 4, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {

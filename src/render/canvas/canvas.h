@@ -40,6 +40,11 @@ struct PointF {
   float y;
 };
 
+// One pixel, clipped: put_pixel writes the colour, blend_point blends toward it
+// at the given weight (clamped to 0..1, NaN as 0) with the canvas's rounding.
+void put_pixel(Canvas& canvas, int32_t x, int32_t y, uint32_t colour);
+void blend_point(Canvas& canvas, int32_t x, int32_t y, uint32_t colour, float weight);
+
 void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 void outline_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness,
                   uint32_t colour);

@@ -1,0 +1,36 @@
+// The per-station amounts of a frame: the fading of a finished step and the hands' hold.
+#include "render/station_amounts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/event_memory.h"
+#include "sim/show.h"
+#include "ui/gesture_state.h"
+
+float station_decay(const EventMemory& memory, uint8_t station) {
+  if (station >= STATION_COUNT) return 0.0f;
+  const uint64_t used_at = memory.station_used_at[station];
+  if (used_at == NEVER || used_at > memory.now_ms) return 0.0f;
+  const uint64_t t = memory.now_ms - used_at;
+  if (t >= STATION_DECAY_MS) return 0.0f;
+  const float r = float(t) / float(STATION_DECAY_MS);
+  return 1.0f - r * r * r;
+}
+
+float station_held(const Show& show, const GestureState& gesture, uint8_t station) {
+  if (show.phase != Phase::Rig || station >= STATION_COUNT) return 0.0f;
+  const bool pressed = gesture.station_pressed[station];
+  const bool active = gesture.active_station == station;
+  const Station s = Station(station);
+  if (s == Station::Bellows || s == Station::Cage) {
+    if (pressed) return 1.0f;
+    return active ? 0.3f : 0.0f;
+  }
+  return pressed || active ? std::fabs(gesture.station_value[station]) : 0.0f;
+}
+
+float station_amount(const EventMemory& memory, const Show& show, const GestureState& gesture,
+                     uint8_t station) {
+  return std::max(station_held(show, gesture, station), station_decay(memory, station));
+}
