@@ -7,7 +7,6 @@
 #include "render/sheet_print.h"
 #include "render/title_sheet.h"
 #include "ui/hotspots.h"
-#include "ui/menu.h"
 
 namespace {
 

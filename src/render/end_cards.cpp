@@ -20,9 +20,6 @@ constexpr uint32_t GREY_COUNT = 0x94856D;  // a grade nobody earned tonight
 constexpr uint32_t RULE = 0x9D8F76;
 constexpr float NIGHT_END_DARKENING = 0.45f;
 
-constexpr std::array<std::string_view, GRADE_COUNT> GRADE_NAMES = {"Perfect", "Good", "Shaky",
-                                                                   "Botched", "Accidents"};
-
 // The card: paper from (250, 30), 460 x 330; its words centred on x 480.
 constexpr int32_t CENTRE_X = 480;
 constexpr int32_t HEADING_TOP = 54;
@@ -105,7 +102,7 @@ void draw_grade_columns(Canvas& canvas, const FontSet& fonts, const NightTally& 
     append_number(digits, count);
     print_centred(canvas, fonts, Face::Bill, view(digits), x, y0 + 8,
                   count != 0 ? FRAME_RED : GREY_COUNT);
-    print_centred(canvas, fonts, Face::Text, GRADE_NAMES[k], x, y0 + lb + 8, BODY_BROWN);
+    print_centred(canvas, fonts, Face::Text, GRADE_COLUMN_NAMES[k], x, y0 + lb + 8, BODY_BROWN);
   }
 }
 
@@ -126,16 +123,17 @@ int32_t card_words(const FontSet& fonts, Canvas* canvas, const NightEndText& tex
     draw_rule(*canvas, l + 14);
     ShortText sabotages;
     append_number(sabotages, tally.sabotage_count);
-    draw_row(*canvas, fonts, l + 18, "Sabotages", view(sabotages));
+    draw_row(*canvas, fonts, l + 18, SABOTAGES_LABEL, view(sabotages));
     const int32_t standing_y = l + row + 18;
     draw_rule(*canvas, standing_y - 4);
-    draw_row(*canvas, fonts, standing_y, "Fennick's standing",
+    draw_row(*canvas, fonts, standing_y, STANDING_LABEL,
              view(meter_value(standing, tally.standing_change)));
     draw_rule(*canvas, standing_y + row - 4);
-    draw_row(*canvas, fonts, standing_y + row, "The cellar's legend",
+    draw_row(*canvas, fonts, standing_y + row, LEGEND_LABEL,
              view(meter_value(legend, tally.legend_change)));
     draw_rule(*canvas, standing_y + 2 * row - 4);
-    draw_row(*canvas, fonts, standing_y + 2 * row, "Takings", view(takings_value(tonight, week)));
+    draw_row(*canvas, fonts, standing_y + 2 * row, TAKINGS_LABEL,
+             view(takings_value(tonight, week)));
     fill_rect(*canvas, 440, rows_end + 2, 81, 1, FRAME_RED);  // a short red rule, 440..520
   }
   return print_centred_lines(canvas, fonts, Face::Text, text.rumour_lines, CENTRE_X, rows_end + 8,

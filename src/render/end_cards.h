@@ -1,12 +1,23 @@
 // The overlays that close a night (the tally card) and a week (the ending sheet).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "render/canvas/canvas.h"
 #include "render/widgets.h"
 #include "sim/lines.h"
 #include "sim/types.h"
+
+// The card's grade names in column order and its row labels (the self-test
+// measures them against their columns and rows).
+constexpr std::array<std::string_view, GRADE_COUNT> GRADE_COLUMN_NAMES = {
+    "Perfect", "Good", "Shaky", "Botched", "Accidents"};
+constexpr std::string_view SABOTAGES_LABEL = "Sabotages";
+constexpr std::string_view STANDING_LABEL = "Fennick's standing";
+constexpr std::string_view LEGEND_LABEL = "The cellar's legend";
+constexpr std::string_view TAKINGS_LABEL = "Takings";
 
 struct RenderState;
 struct Show;
