@@ -88,16 +88,15 @@ void draw_menu(const FontSet& fonts, Canvas& canvas, const MenuState& menu,
 }
 
 void draw_status(const FontSet& fonts, Canvas& canvas, const MenuState& menu) {
-  ShortText status;
-  if (!menu.status_message.empty()) {
-    append(status, menu.status_message);
-  } else if (menu.weeks_worked > 0) {
-    append(status, "Weeks worked so far: ");
-    append_number(status, menu.weeks_worked);
-  } else {
-    return;
+  std::string_view status = menu.status_message;
+  ShortText weeks;
+  if (status.empty()) {
+    if (menu.weeks_worked == 0) return;
+    append(weeks, "Weeks worked so far: ");
+    append_number(weeks, menu.weeks_worked);
+    status = view(weeks);
   }
-  print_centred(canvas, fonts, Face::Text, view(status), CENTRE_X, STATUS_TOP, FRAME_RED);
+  print_centred(canvas, fonts, Face::Text, status, CENTRE_X, STATUS_TOP, FRAME_RED);
 }
 
 }  // namespace
