@@ -5,6 +5,7 @@
 // counter comes from the counting operator new of alloc_counter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/event_memory.h"
@@ -98,5 +99,63 @@ BENCHMARK_CAPTURE(BM_ComposeFrame, between, Phase::Between)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_ComposeFrame, night_end, Phase::NightEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ComposeFrame, ending, Phase::Ending)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeCredits)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Frames of a warmed scene, timed, with the heap allocations they make per frame.
+void time_frames(benchmark::State& bench, Scene& scene) {
+  for (int i = 0; i < 3; ++i) scene.feed({});  // wraps the sheets' words once
+  uint64_t frames = 0;
+  const uint64_t before = heap_allocations();
+  for (auto _ : bench) {
+    scene.now_ms += 16;
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, scene.now_ms,
+                  {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+    ++frames;
+  }
+  bench.counters["allocs_per_frame"] =
+      double(heap_allocations() - before) / double(std::max<uint64_t>(frames, 1));
+}
+
+// The Ending phase with an ending chosen: its scene, the sheet and the button.
+void BM_ComposeEndingSheet(benchmark::State& bench, Ending ending) {
+  Scene scene;
+  scene.show.phase = Phase::Ending;
+  scene.show.ending = ending;
+  time_frames(bench, scene);
+}
+
+// The title with the pointer on a menu line and a status message.
+void BM_ComposeTitleMenu(benchmark::State& bench) {
+  Scene scene;
+  scene.show.phase = Phase::Title;
+  scene.menu.status_message = "Progress forgotten.";
+  scene.gesture.pointer_x = 480.0f;
+  scene.gesture.pointer_y = 280.0f;
+  time_frames(bench, scene);
+}
+
+// The credits with the font licence line, the Back button under the pointer.
+void BM_ComposeCreditsWithLicence(benchmark::State& bench) {
+  Scene scene;
+  scene.menu.credits_open = true;
+  scene.state.licence_notice = true;
+  scene.gesture.pointer_x = 480.0f;
+  scene.gesture.pointer_y = 490.0f;
+  time_frames(bench, scene);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_ComposeEndingSheet, take_the_bow, Ending::TakeTheBow)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeEndingSheet, shouldered, Ending::Shouldered)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeEndingSheet, cabbaged, Ending::Cabbaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeEndingSheet, theatre_closed, Ending::TheatreClosed)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeTitleMenu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeCreditsWithLicence)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,16 +1,219 @@
-// The night-end card and the ending sheet. Neither is built yet, so both
-// layers draw nothing.
+// The night-end card with its tally and rumour, and the ending sheet.
 #include "render/end_cards.h"
 
-void draw_night_end(const RenderState&, Canvas&, const Show&, const GestureState&) {}
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
 
-void draw_ending(const RenderState&, Canvas&, const Show&, const GestureState&) {}
+#include "render/ending_scenes.h"
+#include "render/palette.h"
+#include "render/render_state.h"
+#include "render/sheet_print.h"
+#include "sim/content.h"
+#include "sim/show.h"
+#include "ui/hotspots.h"
 
-int32_t night_end_card(const FontSet&, Canvas*, const NightTally&, float, float, uint64_t,
-                       uint64_t) {
-  return 0;
+namespace {
+
+constexpr uint32_t GREY_COUNT = 0x94856D;  // a grade nobody earned tonight
+constexpr uint32_t RULE = 0x9D8F76;
+constexpr float NIGHT_END_DARKENING = 0.45f;
+
+// The card: paper from (250, 30), 460 x 330; its words centred on x 480.
+constexpr int32_t CENTRE_X = 480;
+constexpr int32_t HEADING_TOP = 54;
+constexpr int32_t HEADING_WIDTH = 420;
+constexpr int32_t RUMOUR_WIDTH = 388;
+constexpr int32_t FIRST_COLUMN_X = 324;  // grade column k is centred on 324 + 77k
+constexpr int32_t COLUMN_STEP = 77;
+constexpr int32_t ROW_LEFT = 286;  // labels start here, values end at ROW_RIGHT
+constexpr int32_t ROW_RIGHT = 674;
+
+// The sheet: 600 wide from x 180, its foot at 470 just above its button.
+constexpr int32_t SHEET_LEFT = 180;
+constexpr int32_t SHEET_WIDTH = 600;
+constexpr int32_t SHEET_FOOT = 470;
+constexpr int32_t HEADLINE_WIDTH = 560;
+constexpr int32_t BODY_WIDTH = 550;
+
+// ---- Night-end card ---------------------------------------------------------
+
+std::string night_heading(uint8_t night) {
+  return "The end of night " + std::to_string(unsigned(night));
 }
 
-Rect ending_sheet_rect(const FontSet&, Ending) {
-  return {};
+void refresh_night_end(NightEndText& text, const FontSet& fonts, const NightTally& tally) {
+  const char* rumour = rumour_for(tally);
+  if (text.valid && text.night == tally.night_number && text.rumour == rumour) return;
+  text.valid = true;
+  text.night = tally.night_number;
+  text.rumour = rumour;
+  text.heading = wrap_text(fonts, Face::Bill, night_heading(tally.night_number), HEADING_WIDTH);
+  text.rumour_lines = wrap_text(fonts, Face::Text, rumour, RUMOUR_WIDTH);
+}
+
+void append_signed(ShortText& text, int64_t value) {
+  if (value < 0) append(text, "-");
+  append_number(text, value < 0 ? 0 - uint64_t(value) : uint64_t(value));
+}
+
+// "{} of 100 ({})": the meter to the nearest whole number, halves to even,
+// and tonight's change as +N, -N or 0.
+ShortText meter_value(float meter, int16_t change) {
+  ShortText text;
+  append_signed(text, trunc_i32(std::nearbyint(meter)));
+  append(text, " of 100 (");
+  if (change > 0) append(text, "+");
+  append_signed(text, change);
+  append(text, ")");
+  return text;
+}
+
+ShortText takings_value(uint64_t tonight, uint64_t week) {
+  ShortText text;
+  append_number(text, tonight);
+  append(text, " tonight, ");
+  append_number(text, week);
+  append(text, " this week");
+  return text;
+}
+
+// A one-pixel rule across the rows at y.
+void draw_rule(Canvas& canvas, int32_t y) {
+  fill_rect(canvas, ROW_LEFT, y, ROW_RIGHT - ROW_LEFT + 1, 1, RULE);
+}
+
+// A label at the left of the rows and its value ending at their right.
+void draw_row(Canvas& canvas, const FontSet& fonts, int32_t y, std::string_view label,
+              std::string_view value) {
+  draw_text(canvas, fonts, Face::Text, label, ROW_LEFT, y, BODY_BROWN);
+  draw_text(canvas, fonts, Face::Text, value, ROW_RIGHT - measure_text(fonts, Face::Text, value), y,
+            BODY_BROWN);
+}
+
+// The five grade counts over their names, from y0 (the heading's foot).
+void draw_grade_columns(Canvas& canvas, const FontSet& fonts, const NightTally& tally, int32_t y0) {
+  const int32_t lb = line_height(fonts, Face::Bill);
+  for (size_t k = 0; k < GRADE_COUNT; ++k) {
+    const int32_t x = FIRST_COLUMN_X + COLUMN_STEP * int32_t(k);
+    const uint8_t count = tally.grade_counts[k];
+    ShortText digits;
+    append_number(digits, count);
+    print_centred(canvas, fonts, Face::Bill, view(digits), x, y0 + 8,
+                  count != 0 ? FRAME_RED : GREY_COUNT);
+    print_centred(canvas, fonts, Face::Text, GRADE_COLUMN_NAMES[k], x, y0 + lb + 8, BODY_BROWN);
+  }
+}
+
+// The card's words from wrapped lines kept by the caller; with a null canvas
+// the same layout is only measured. Returns the y below the rumour.
+int32_t card_words(const FontSet& fonts, Canvas* canvas, const NightEndText& text,
+                   const NightTally& tally, float standing, float legend, uint64_t tonight,
+                   uint64_t week) {
+  const int32_t lb = line_height(fonts, Face::Bill);
+  const int32_t lt = line_height(fonts, Face::Text);
+  const int32_t row = lt + 8;
+  const int32_t y0 = print_centred_lines(canvas, fonts, Face::Bill, text.heading, CENTRE_X,
+                                         HEADING_TOP, HEADLINE_RED);
+  const int32_t l = y0 + lb + lt;  // the Sabotages row's rule
+  const int32_t rows_end = l + 4 * row + 18;
+  if (canvas != nullptr) {
+    draw_grade_columns(*canvas, fonts, tally, y0);
+    draw_rule(*canvas, l + 14);
+    ShortText sabotages;
+    append_number(sabotages, tally.sabotage_count);
+    draw_row(*canvas, fonts, l + 18, SABOTAGES_LABEL, view(sabotages));
+    const int32_t standing_y = l + row + 18;
+    draw_rule(*canvas, standing_y - 4);
+    draw_row(*canvas, fonts, standing_y, STANDING_LABEL,
+             view(meter_value(standing, tally.standing_change)));
+    draw_rule(*canvas, standing_y + row - 4);
+    draw_row(*canvas, fonts, standing_y + row, LEGEND_LABEL,
+             view(meter_value(legend, tally.legend_change)));
+    draw_rule(*canvas, standing_y + 2 * row - 4);
+    draw_row(*canvas, fonts, standing_y + 2 * row, TAKINGS_LABEL,
+             view(takings_value(tonight, week)));
+    fill_rect(*canvas, 440, rows_end + 2, 81, 1, FRAME_RED);  // a short red rule, 440..520
+  }
+  return print_centred_lines(canvas, fonts, Face::Text, text.rumour_lines, CENTRE_X, rows_end + 8,
+                             BODY_BROWN);
+}
+
+// ---- Ending sheet -----------------------------------------------------------
+
+void refresh_ending(EndingText& text, const FontSet& fonts, Ending ending) {
+  if (text.ending == ending) return;
+  const EndingRecord& record = ending_record(ending);
+  text.ending = ending;
+  text.headline = wrap_text(fonts, Face::Bill, record.lines[0], HEADLINE_WIDTH);
+  text.body[0] = wrap_text(fonts, Face::Text, record.lines[1], BODY_WIDTH);
+  text.body[1] = wrap_text(fonts, Face::Text, record.lines[2], BODY_WIDTH);
+}
+
+Rect sheet_rect(const FontSet& fonts, const EndingText& text) {
+  const int32_t lb = line_height(fonts, Face::Bill);
+  const int32_t lt = line_height(fonts, Face::Text);
+  const int32_t body_lines = int32_t(text.body[0].size() + text.body[1].size());
+  const int32_t h = int32_t(text.headline.size()) * lb + 26 + body_lines * lt + (lt + 28);
+  return {SHEET_LEFT, SHEET_FOOT - h, SHEET_WIDTH, h};
+}
+
+void draw_sheet(const FontSet& fonts, Canvas& canvas, const EndingText& text, uint64_t takings) {
+  const Rect r = sheet_rect(fonts, text);
+  draw_panel(canvas, r.x, r.y, r.w, r.h, PAPER);
+  outline_rect(canvas, r.x + 8, r.y + 8, r.w - 16, r.h - 16, 2, FRAME_RED);
+  outline_rect(canvas, r.x + 12, r.y + 12, r.w - 24, r.h - 24, 1, FRAME_RED);
+  int32_t y = print_centred_lines(&canvas, fonts, Face::Bill, text.headline, CENTRE_X, r.y + 22,
+                                  HEADLINE_RED);
+  y = print_centred_lines(&canvas, fonts, Face::Text, text.body[0], CENTRE_X, y + 4, BODY_BROWN);
+  print_centred_lines(&canvas, fonts, Face::Text, text.body[1], CENTRE_X, y, BODY_BROWN);
+  ShortText footer;
+  append(footer, "Takings for the week: ");
+  append_number(footer, takings);
+  print_centred(canvas, fonts, Face::Text, view(footer), CENTRE_X,
+                r.y + r.h - line_height(fonts, Face::Text) - 16, FRAME_RED);
+}
+
+}  // namespace
+
+void draw_night_end(RenderState& state, Canvas& canvas, const Show& show,
+                    const GestureState& gesture) {
+  blend_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), INK, NIGHT_END_DARKENING);
+  draw_panel(canvas, 250, 30, 460, 330, PAPER);
+  outline_rect(canvas, 258, 38, 444, 314, 2, FRAME_RED);
+  outline_rect(canvas, 262, 42, 436, 306, 1, FRAME_RED);
+
+  const NightTally tally = night_tally(show);
+  refresh_night_end(state.sheets.night_end, state.fonts, tally);
+  // A window opened after a rehearsal never saw the night begin: no negative takings.
+  const uint64_t start = state.memory.night_start_takings;
+  const uint64_t tonight = show.takings > start ? show.takings - start : 0;
+  card_words(state.fonts, &canvas, state.sheets.night_end, tally, show.standing, show.legend,
+             tonight, show.takings);
+  draw_button(state, canvas, gesture, rect_of(NIGHT_END_NEXT_BUTTON),
+              show.night < show.nights_in_week ? "Next night" : "The week's end");
+}
+
+void draw_ending(RenderState& state, Canvas& canvas, const Show& show,
+                 const GestureState& gesture) {
+  if (!show.ending.has_value()) return;
+  draw_ending_scene(canvas, state.fonts, *show.ending, state.memory.now_ms);
+  refresh_ending(state.sheets.ending, state.fonts, *show.ending);
+  draw_sheet(state.fonts, canvas, state.sheets.ending, show.takings);
+  draw_button(state, canvas, gesture, rect_of(ENDING_BUTTON), "Back to the bill");
+}
+
+int32_t night_end_card(const FontSet& fonts, Canvas* canvas, const NightTally& tally,
+                       float standing, float legend, uint64_t takings_tonight,
+                       uint64_t takings_week) {
+  NightEndText text;
+  refresh_night_end(text, fonts, tally);
+  return card_words(fonts, canvas, text, tally, standing, legend, takings_tonight, takings_week);
+}
+
+Rect ending_sheet_rect(const FontSet& fonts, Ending ending) {
+  EndingText text;
+  refresh_ending(text, fonts, ending);
+  return sheet_rect(fonts, text);
 }

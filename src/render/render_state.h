@@ -8,6 +8,7 @@
 
 #include "desk_gfx/pictures.h"
 #include "render/event_memory.h"
+#include "render/sheet_texts.h"
 #include "text/layout.h"
 
 // The night card's wrapped lines, remade only when the night or its title
@@ -26,4 +27,5 @@ struct RenderState {
   bool licence_notice = false;  // a font licence file lies in the data folder
   EventMemory memory = new_event_memory();
   NightCardText night_card;
+  SheetTexts sheets;  // the night-end card, ending sheet, title and credits, wrapped
 };

@@ -1,18 +1,124 @@
-// The title sheet and the credits sheet. The title sheet is not built yet and
-// draws nothing; the credits sheet so far has its lamp-lit ground, which
-// replaces the whole frame as the credits must.
+// The title sheet: the playbill's words, the menu with its hover band, the
+// status line and the event credit along the bottom.
 #include "render/title_sheet.h"
 
-#include "render/canvas/canvas.h"
+#include <array>
+
 #include "render/palette.h"
+#include "render/render_state.h"
+#include "render/sheet_print.h"
+#include "ui/gesture_state.h"
+#include "ui/hotspots.h"
+#include "ui/menu.h"
 
-void draw_title_sheet(const RenderState&, Canvas&, const MenuState&, const GestureState&) {}
+namespace {
 
-void draw_credits_sheet(const RenderState&, Canvas& canvas, const MenuState&, const GestureState&) {
-  fill_rect(canvas, 0, 0, int32_t(canvas.width), int32_t(canvas.height), NIGHT);
-  glow(canvas, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, 0.25f);
+constexpr std::string_view THEATRE_LINE = "Theatre Royal, Hoxton. Every night this week.";
+constexpr std::string_view PREMISE_FIRST =
+    "The Great Ambrose Fennick, celebrated nightly, assisted by nobody he can name.";
+constexpr std::string_view PREMISE_SECOND =
+    "Rig each promise from the cellar shelves before the house runs out of patience.";
+constexpr float TITLE_DARKENING = 0.55f;
+
+constexpr int32_t CENTRE_X = 480;
+constexpr int32_t WORDS_WIDTH = 564;  // the title and premise stay inside the inner frame
+constexpr int32_t THEATRE_TOP = 52;
+
+// The menu: four lines whose bands are exactly their hotspots.
+constexpr std::array<HotRect, 4> MENU_LINES = {TITLE_START_LINE, TITLE_CREDITS_LINE,
+                                               TITLE_VOLUME_LINE, TITLE_FORGET_LINE};
+constexpr int32_t MENU_MIDDLE = 239;  // the middle of the first band
+constexpr int32_t MENU_STEP = 40;
+constexpr int32_t STATUS_TOP = 386;
+constexpr int32_t CREDIT_STRIP_TOP = 514;  // rows 514..539, the bottom edge of the bill
+constexpr int32_t CREDIT_STRIP_ROWS = 26;
+constexpr int32_t CREDIT_TOP = 518;
+
+// The title on one line of BillLarge, or split at its last space when it is
+// too wide for the playbill (a title without a space stays whole).
+TextLines title_lines(const FontSet& fonts) {
+  const size_t space = GAME_TITLE.rfind(' ');
+  if (measure_text(fonts, Face::BillLarge, GAME_TITLE) <= WORDS_WIDTH ||
+      space == std::string_view::npos) {
+    return {std::string(GAME_TITLE)};
+  }
+  return {std::string(GAME_TITLE.substr(0, space)), std::string(GAME_TITLE.substr(space + 1))};
 }
 
-int32_t title_words(const FontSet&, Canvas*) {
-  return 0;
+void refresh_title(TitleText& text, const FontSet& fonts) {
+  if (text.valid) return;
+  text.valid = true;
+  text.title = title_lines(fonts);
+  text.premise[0] = wrap_text(fonts, Face::Text, PREMISE_FIRST, WORDS_WIDTH);
+  text.premise[1] = wrap_text(fonts, Face::Text, PREMISE_SECOND, WORDS_WIDTH);
+}
+
+int32_t draw_words(const FontSet& fonts, Canvas* canvas, const TitleText& text) {
+  const int32_t lt = line_height(fonts, Face::Text);
+  if (canvas != nullptr) {
+    print_centred(*canvas, fonts, Face::Text, THEATRE_LINE, CENTRE_X, THEATRE_TOP, FRAME_RED);
+  }
+  int32_t y = print_centred_lines(canvas, fonts, Face::BillLarge, text.title, CENTRE_X, 58 + lt,
+                                  HEADLINE_RED);
+  y = print_centred_lines(canvas, fonts, Face::Text, text.premise[0], CENTRE_X, y + 8, BODY_BROWN);
+  y = print_centred_lines(canvas, fonts, Face::Text, text.premise[1], CENTRE_X, y + 4, BODY_BROWN);
+  return y + 4;
+}
+
+void draw_menu(const FontSet& fonts, Canvas& canvas, const MenuState& menu,
+               const GestureState& gesture) {
+  for (const HotRect& line : MENU_LINES) {
+    if (contains(line, gesture.pointer_x, gesture.pointer_y)) {
+      const Rect band = rect_of(line);
+      fill_rect(canvas, band.x, band.y, band.w, band.h, HOVER_PAPER);
+    }
+  }
+  const int32_t lb = line_height(fonts, Face::Bill);
+  const int32_t lt = line_height(fonts, Face::Text);
+  print_centred(canvas, fonts, Face::Bill, "Start the week", CENTRE_X, MENU_MIDDLE - lb / 2,
+                HEADLINE_RED);
+  ShortText music;
+  append(music, "Music: ");
+  append(music, menu.volume_word);
+  const std::array<std::string_view, 3> texts = {"Credits", view(music), "Forget my progress"};
+  for (int32_t j = 1; j <= 3; ++j) {
+    print_centred(canvas, fonts, Face::Text, texts[size_t(j - 1)], CENTRE_X,
+                  MENU_MIDDLE - lt / 2 + MENU_STEP * j, BODY_BROWN);
+  }
+}
+
+void draw_status(const FontSet& fonts, Canvas& canvas, const MenuState& menu) {
+  std::string_view status = menu.status_message;
+  ShortText weeks;
+  if (status.empty()) {
+    if (menu.weeks_worked == 0) return;
+    append(weeks, "Weeks worked so far: ");
+    append_number(weeks, menu.weeks_worked);
+    status = view(weeks);
+  }
+  print_centred(canvas, fonts, Face::Text, status, CENTRE_X, STATUS_TOP, FRAME_RED);
+}
+
+}  // namespace
+
+void draw_title_sheet(RenderState& state, Canvas& canvas, const MenuState& menu,
+                      const GestureState& gesture) {
+  blend_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), INK, TITLE_DARKENING);
+  draw_panel(canvas, 180, 30, 600, 412, PAPER);
+  outline_rect(canvas, 188, 38, 584, 396, 2, FRAME_RED);
+  outline_rect(canvas, 192, 42, 576, 388, 1, FRAME_RED);
+  refresh_title(state.sheets.title, state.fonts);
+  draw_words(state.fonts, &canvas, state.sheets.title);
+  draw_menu(state.fonts, canvas, menu, gesture);
+  draw_status(state.fonts, canvas, menu);
+  if (canvas.height > uint32_t(CREDIT_STRIP_TOP)) {
+    fill_rect(canvas, 0, CREDIT_STRIP_TOP, int32_t(canvas.width), CREDIT_STRIP_ROWS, INK);
+    print_centred(canvas, state.fonts, Face::Text, EVENT_CREDIT, CENTRE_X, CREDIT_TOP, HINT_TEXT);
+  }
+}
+
+int32_t title_words(const FontSet& fonts, Canvas* canvas) {
+  TitleText text;
+  refresh_title(text, fonts);
+  return draw_words(fonts, canvas, text);
 }

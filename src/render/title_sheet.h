@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "render/canvas/canvas.h"
 
@@ -10,12 +11,24 @@ struct MenuState;
 struct GestureState;
 struct FontSet;
 
-// The Title overlay. Not built yet: for now it draws nothing.
-void draw_title_sheet(const RenderState& state, Canvas& canvas, const MenuState& menu,
+constexpr std::string_view GAME_TITLE = "Gantrybell";
+// Under the title and on the credits: who put up the lights, and the event the
+// game was got up for. One line each of the Text face at 440 pixels.
+constexpr std::string_view SPONSOR_CREDIT =
+    "Limelight by kind favour of the Hoxton Gas Light Company.";
+constexpr std::string_view EVENT_CREDIT =
+    "Got up for the Limelight Game Week: limelight-week.example";
+
+// The Title overlay: the darkened frame, the playbill with its words, the four
+// menu lines (the one under the pointer on a brighter band), the status line
+// and the event credit along the bottom. Wraps its words once (state.sheets).
+void draw_title_sheet(RenderState& state, Canvas& canvas, const MenuState& menu,
                       const GestureState& gesture);
 
-// The whole frame while the credits are open. So far only its lamp-lit ground.
-void draw_credits_sheet(const RenderState& state, Canvas& canvas, const MenuState& menu,
+// The whole frame while the credits are open: the lamp-lit dark, the panel of
+// credits (with the font licence line when a licence file was found) and its
+// Back button. Wraps its lines once (state.sheets).
+void draw_credits_sheet(RenderState& state, Canvas& canvas, const MenuState& menu,
                         const GestureState& gesture);
 
 // The theatre line, the title and the premise; drawn when `canvas` is given,

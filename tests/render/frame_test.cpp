@@ -110,6 +110,7 @@ TEST_F(FrameTest, FuseBurnsDownToThePatienceLeft) {
 }
 
 TEST_F(FrameTest, FloorBandAndStripCoverRows236To263) {
+  show.phase = Phase::Between;  // no overlay: the title sheet would darken the whole frame
   draw(0);
   EXPECT_EQ(at(0, 236), INK);
   EXPECT_EQ(at(0, 240), 0x6B4A30u);

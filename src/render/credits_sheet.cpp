@@ -1,0 +1,59 @@
+// The credits sheet, which replaces the whole frame while it is open.
+#include <array>
+#include <string_view>
+
+#include "render/palette.h"
+#include "render/render_state.h"
+#include "render/sheet_print.h"
+#include "render/title_sheet.h"
+#include "ui/hotspots.h"
+
+namespace {
+
+constexpr std::string_view HEADING = "Credits";
+constexpr std::string_view PROMISES_LINE =
+    "Promises by Ambrose Fennick. Rigging, chalk and biscuits by the cellar.";
+constexpr std::string_view LICENCE_LINE =
+    "Rye and Old Standard TT: SIL Open Font License 1.1, licence files in the data folder";
+
+constexpr int32_t CENTRE_X = 480;
+constexpr int32_t HEADING_TOP = 196;
+constexpr int32_t HEADING_WIDTH = 460;
+constexpr int32_t LINE_WIDTH = 440;
+constexpr float LAMP_STRENGTH = 0.25f;
+
+void refresh_credits(CreditsText& text, const FontSet& fonts) {
+  if (text.valid) return;
+  text.valid = true;
+  text.heading = wrap_text(fonts, Face::Bill, HEADING, HEADING_WIDTH);
+  const std::array<std::string_view, 5> lines = {GAME_TITLE, PROMISES_LINE, SPONSOR_CREDIT,
+                                                 EVENT_CREDIT, LICENCE_LINE};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    text.lines[i] = wrap_text(fonts, Face::Text, lines[i], LINE_WIDTH);
+  }
+}
+
+}  // namespace
+
+void draw_credits_sheet(RenderState& state, Canvas& canvas, const MenuState&,
+                        const GestureState& gesture) {
+  fill_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), NIGHT);
+  glow(canvas, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, LAMP_STRENGTH);
+  draw_panel(canvas, 230, 170, 500, 230, PAPER);
+  outline_rect(canvas, 238, 178, 484, 214, 2, FRAME_RED);
+  outline_rect(canvas, 242, 182, 476, 206, 1, FRAME_RED);
+
+  refresh_credits(state.sheets.credits, state.fonts);
+  const CreditsText& text = state.sheets.credits;
+  const FontSet& fonts = state.fonts;
+  int32_t y = print_centred_lines(&canvas, fonts, Face::Bill, text.heading, CENTRE_X, HEADING_TOP,
+                                  HEADLINE_RED);
+  y = print_centred_lines(&canvas, fonts, Face::Text, text.lines[0], CENTRE_X, y + 8, BODY_BROWN);
+  for (size_t i = 1; i < 4; ++i) {  // the promises line, the sponsor and the event, 2 apart
+    y = print_centred_lines(&canvas, fonts, Face::Text, text.lines[i], CENTRE_X, y + 2, BODY_BROWN);
+  }
+  if (state.licence_notice) {
+    print_centred_lines(&canvas, fonts, Face::Text, text.lines[4], CENTRE_X, y + 8, BODY_BROWN);
+  }
+  draw_button(state, canvas, gesture, rect_of(CREDITS_BACK_BUTTON), "Back");
+}
