@@ -178,7 +178,7 @@ void draw_prop_flight(Canvas& canvas, RenderState& state, const Show& show) {
   const float y = ARC_BASE_Y - ARC_LIFT * p * (1.0f - p);
   draw_flying_prop(canvas, state.pictures, s, x, y, p);
 
-  if (s.text == nullptr || s.text[0] == '\0') return;
+  if (s.text[0] == '\0') return;
   WrappedText& wrapped = state.speech.surfacing;
   if (wrapped.text != s.text) rewrap(wrapped, state.fonts, SURFACING_WRAP, s.text);
   const int32_t lh = line_height(state.fonts, Face::Text);
