@@ -107,8 +107,9 @@ void BM_ComposeFullHouse(benchmark::State& bench, Phase phase) {
   scene.show.phase = phase;
   scene.show.legend = 100.0f;
   scene.show.mood = -0.6f;
-  scene.feed({make_event(EventKind::CrowdReacted, 2, uint8_t(Reaction::Jeer)),
-              make_event(EventKind::WrongAction, uint8_t(Station::Ropes), 1, scene.show.held_prop)});
+  scene.feed(
+      {make_event(EventKind::CrowdReacted, 2, uint8_t(Reaction::Jeer)),
+       make_event(EventKind::WrongAction, uint8_t(Station::Ropes), 1, scene.show.held_prop)});
   const uint64_t start_ms = scene.now_ms;
   for (int i = 0; i < 3; ++i) scene.feed({});
 
