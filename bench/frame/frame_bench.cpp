@@ -157,5 +157,34 @@ BENCHMARK_CAPTURE(BM_ComposeEndingSheet, theatre_closed, Ending::TheatreClosed)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeTitleMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeCreditsWithLicence)->Unit(benchmark::kMicrosecond);
+// The house at its busiest: every seat jeering at a high legend, two caption
+// bubbles, six cabbages in the air and a surfaced prop with its caption. The
+// clock runs over the same 800 ms again and again so none of it expires.
+void BM_ComposeFullHouse(benchmark::State& bench, Phase phase) {
+  Scene scene;
+  scene.show.phase = phase;
+  scene.show.legend = 100.0f;
+  scene.show.mood = -0.6f;
+  scene.feed(
+      {make_event(EventKind::CrowdReacted, 2, uint8_t(Reaction::Jeer)),
+       make_event(EventKind::WrongAction, uint8_t(Station::Ropes), 1, scene.show.held_prop)});
+  const uint64_t start_ms = scene.now_ms;
+  for (int i = 0; i < 3; ++i) scene.feed({});
+
+  constexpr uint64_t WINDOW_FRAMES = 50;
+  uint64_t frames = 0;
+  const uint64_t before = heap_allocations();
+  for (auto _ : bench) {
+    const uint64_t now = start_ms + 16 * (frames % WINDOW_FRAMES);
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, now, {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+    ++frames;
+  }
+  const uint64_t allocations = heap_allocations() - before;
+  bench.counters["allocs_per_frame"] = double(allocations) / double(frames);
+}
+
+BENCHMARK_CAPTURE(BM_ComposeFullHouse, rig, Phase::Rig)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFullHouse, result, Phase::Result)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

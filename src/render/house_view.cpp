@@ -1,11 +1,30 @@
-// The house: not drawn yet. The seat geometry is in place for the caption boxes.
+// The house as one layer of the stage, the seats' geometry, and the cabbages a
+// jeering house throws.
 #include "render/house_view.h"
 
 #include <algorithm>
 
-#include "text/layout.h"
+#include "render/house_parts.h"
+#include "render/render_state.h"
 
-void draw_house(RenderState&, Canvas&, const Show&) {}
+namespace {
+
+constexpr float CABBAGE_FLIGHT_MS = 900.0f;
+constexpr float CABBAGE_LANDING_Y = 210.0f;
+constexpr float CABBAGE_ARC = 260.0f;
+constexpr float SPLAT_Y = 216.0f;
+constexpr uint32_t CABBAGE = 0x7FA24A;
+constexpr uint32_t SPLAT = 0x6B863E;
+
+}  // namespace
+
+void draw_house(RenderState& state, Canvas& canvas, const Show& show) {
+  draw_boxes(canvas, state.memory, show);
+  draw_bill_board(canvas, state, show);
+  draw_cabbages(canvas, state.memory);
+  draw_prop_flight(canvas, state, show);
+  draw_caption_bubbles(canvas, state);
+}
 
 int32_t seat_x(uint8_t seat) {
   return int32_t(seat % 3) * 45 + (seat < 6 ? 30 : 840);
@@ -15,6 +34,24 @@ bool seat_upper_tier(uint8_t seat) {
   return (seat / 3) % 2 == 0;
 }
 
-BubbleBox caption_bubble_box(const FontSet&, std::string_view, uint8_t, int32_t) {
-  return {};
+int32_t seat_head_y(uint8_t seat) {
+  return seat_upper_tier(seat) ? 80 : 184;
+}
+
+void draw_cabbages(Canvas& canvas, const EventMemory& memory) {
+  const uint64_t now = memory.now_ms;
+  for (const Throw& t : memory.throws) {
+    // Not thrown yet, or already swept up (the memory forgets it at the same age).
+    if (t.start_ms > now || now - t.start_ms >= THROW_LIFE_MS) continue;
+    const float p = std::min(float(now - t.start_ms) / CABBAGE_FLIGHT_MS, 1.0f);
+    const float x = t.start_x + (t.target_x - t.start_x) * p;
+    if (p < 1.0f) {
+      const float y =
+          t.start_y + (CABBAGE_LANDING_Y - t.start_y) * p - CABBAGE_ARC * p * (1.0f - p);
+      fill_disc(canvas, x, y, 8.5f, INK);
+      fill_disc(canvas, x, y, 7.0f, CABBAGE);
+    } else {
+      fill_ellipse(canvas, x, SPLAT_Y, 11.0f, 4.0f, SPLAT);
+    }
+  }
 }

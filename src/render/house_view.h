@@ -20,6 +20,8 @@ void draw_house(RenderState& state, Canvas& canvas, const Show& show);
 // Seats 0..5 are the left box, 6..11 the right; each box has an upper and a lower tier.
 int32_t seat_x(uint8_t seat);
 bool seat_upper_tier(uint8_t seat);
+// The y of a spectator's head at rest: 80 in the upper tier, 184 in the lower.
+int32_t seat_head_y(uint8_t seat);
 
 // Where a caption bubble over `seat` stands when its text is wrapped in the Text
 // face at 144 px and it has risen `rise` pixels: the panel's rectangle (without
@@ -32,3 +34,7 @@ struct BubbleBox {
 };
 BubbleBox caption_bubble_box(const FontSet& fonts, std::string_view text, uint8_t seat,
                              int32_t rise);
+// The same box for a text already wrapped: `lines` lines of `line_height`
+// pixels, the widest `widest` pixels.
+BubbleBox place_caption_bubble(uint8_t seat, uint32_t lines, int32_t widest, int32_t line_height,
+                               int32_t rise);

@@ -2,6 +2,7 @@
 // the licence flag, the event memory and the frame composer's reused scratch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,23 @@ struct NightCardText {
   std::vector<std::string> intro_lines;
 };
 
+// A text wrapped once and kept with its widest line: the caption bubbles and
+// the surfacing caption are drawn every frame but wrapped only when their text
+// changes (fonts never change after start-up).
+struct WrappedText {
+  std::string text;
+  std::vector<std::string> lines;
+  int32_t widest = 0;
+};
+
+// The house's speech as last wrapped.
+struct SpeechText {
+  std::array<WrappedText, 3> bubbles;  // matched to the captions on show by text
+  WrappedText surfacing;
+  // The start time of the surfacing whose caption has changed sides; it may do so only once.
+  uint64_t surfacing_moved_at = NEVER;
+};
+
 struct RenderState {
   FontSet fonts;
   PictureSet pictures;
@@ -28,4 +46,5 @@ struct RenderState {
   EventMemory memory = new_event_memory();
   NightCardText night_card;
   SheetTexts sheets;  // the night-end card, ending sheet, title and credits, wrapped
+  SpeechText speech;
 };

@@ -8,6 +8,7 @@
 #include "render/frame.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
+#include "render/stage_view.h"
 #include "render/title_sheet.h"
 #include "render/widgets.h"
 #include "sim/content.h"
@@ -42,6 +43,14 @@ struct FrameTest : ::testing::Test {
     compose_frame(state, canvas, show, menu, gesture, now, cues);
   }
   uint32_t at(int32_t x, int32_t y) const { return canvas.pixels[size_t(y) * 960 + size_t(x)]; }
+
+  // What the stage view alone paints at (x, y) for this show, from a copy of the memory.
+  uint32_t stage_at(int32_t x, int32_t y) const {
+    RenderState stage_state = state;
+    Canvas stage = make_canvas();
+    draw_stage_view(stage_state, stage, show, gesture);
+    return stage.pixels[size_t(y) * 960 + size_t(x)];
+  }
 
   // The guidance hint alone, over a marked canvas, as the last frame's memory left it.
   void draw_hint_alone() {
@@ -120,7 +129,7 @@ TEST_F(FrameTest, FloorBandAndStripCoverRows236To263) {
   EXPECT_EQ(at(0, 251), INK);
   EXPECT_EQ(at(5, 263), NIGHT);
   EXPECT_EQ(at(5, 264), NIGHT);
-  EXPECT_EQ(at(5, 235), STAGE_WALL);
+  EXPECT_EQ(at(5, 235), stage_at(5, 235));
 }
 
 TEST_F(FrameTest, TrapdoorsStayOpenWhileTheirStepFades) {
@@ -238,7 +247,7 @@ TEST_F(FrameTest, TooltipNearTheRightEdgeIsPushedLeft) {
   gesture.pointer_y = 100.0f;
   draw(500);
   EXPECT_EQ(at(957, 54), INK);
-  EXPECT_EQ(at(958, 54), STAGE_WALL);
+  EXPECT_EQ(at(958, 54), stage_at(958, 54));
   EXPECT_EQ(at(820, 54), INK);
 
   fill_rect(canvas, 0, 0, 960, 540, MARKER);
