@@ -8,6 +8,7 @@
 #include "render/frame.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
+#include "render/stage_view.h"
 #include "render/title_sheet.h"
 #include "render/widgets.h"
 #include "sim/content.h"
@@ -42,6 +43,15 @@ struct FrameTest : ::testing::Test {
     compose_frame(state, canvas, show, menu, gesture, now, cues);
   }
   uint32_t at(int32_t x, int32_t y) const { return canvas.pixels[size_t(y) * 960 + size_t(x)]; }
+
+  // A pixel of the stage view drawn alone from this frame's memory: what shows
+  // where the frame's own layers leave the stage uncovered.
+  uint32_t stage_at(int32_t x, int32_t y) const {
+    RenderState copy = state;
+    Canvas stage = make_canvas();
+    draw_stage_view(copy, stage, show, gesture);
+    return stage.pixels[size_t(y) * 960 + size_t(x)];
+  }
 
   // The guidance hint alone, over a marked canvas, as the last frame's memory left it.
   void draw_hint_alone() {
@@ -119,7 +129,7 @@ TEST_F(FrameTest, FloorBandAndStripCoverRows236To263) {
   EXPECT_EQ(at(0, 251), INK);
   EXPECT_EQ(at(5, 263), NIGHT);
   EXPECT_EQ(at(5, 264), NIGHT);
-  EXPECT_EQ(at(5, 235), STAGE_WALL);
+  EXPECT_EQ(at(5, 235), stage_at(5, 235));
 }
 
 TEST_F(FrameTest, TrapdoorsStayOpenWhileTheirStepFades) {
@@ -278,7 +288,7 @@ TEST_F(FrameTest, NightCardSitsOverTheStage) {
   int32_t top = (214 - a) / 2;
   if (top < 5) top = 4;
   EXPECT_EQ(at(200, top), INK);
-  EXPECT_EQ(at(200, top - 1), STAGE_WALL);
+  EXPECT_EQ(at(200, top - 1), stage_at(200, top - 1));
   EXPECT_EQ(at(759, top + a + 21), INK);
   EXPECT_EQ(at(208, top + 8), FRAME_RED);
   EXPECT_EQ(at(212, top + 12), FRAME_RED);
