@@ -5,6 +5,7 @@
 // counter comes from the counting operator new of alloc_counter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/event_memory.h"
@@ -98,5 +99,52 @@ BENCHMARK_CAPTURE(BM_ComposeFrame, between, Phase::Between)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_ComposeFrame, night_end, Phase::NightEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ComposeFrame, ending, Phase::Ending)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeCredits)->Unit(benchmark::kMicrosecond);
+
+// The stage at its busiest and in its effects, frame after frame.
+namespace {
+
+void compose_frames(benchmark::State& bench, Scene& scene) {
+  for (int i = 0; i < 3; ++i) scene.feed({});
+  uint64_t frames = 0;
+  const uint64_t before = heap_allocations();
+  for (auto _ : bench) {
+    scene.now_ms += 16;
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, scene.now_ms,
+                  {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+    ++frames;
+  }
+  bench.counters["allocs_per_frame"] =
+      double(heap_allocations() - before) / double(std::max<uint64_t>(frames, 1));
+}
+
+// Rig with a trapdoor held open (the prop in hand riding its lift), the bellows
+// pumped and the cage shaken: the smoke's puffs and the doves are live, and the
+// backcloth hangs from a step just done.
+void BM_ComposeRigStationsLive(benchmark::State& bench) {
+  Scene scene;
+  scene.show.phase = Phase::Rig;
+  for (Station s : {Station::TrapdoorLeft, Station::Bellows, Station::Cage}) {
+    scene.gesture.station_pressed[size_t(s)] = true;
+  }
+  scene.gesture.station_value[size_t(Station::TrapdoorLeft)] = 0.9f;
+  scene.feed({make_event(EventKind::StepDone, uint8_t(Station::Ropes))});
+  compose_frames(bench, scene);
+}
+
+// Result just after a grade: the sparkle ring (or the botched prop bouncing).
+void BM_ComposeResultGraded(benchmark::State& bench, Grade grade) {
+  Scene scene;
+  scene.show.phase = Phase::Result;
+  scene.show.stage_mood = 2;
+  scene.feed({make_event16(EventKind::TrickGraded, uint8_t(grade), 0)});
+  compose_frames(bench, scene);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ComposeRigStationsLive)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeResultGraded, perfect, Grade::Perfect)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeResultGraded, botched, Grade::Botched)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
