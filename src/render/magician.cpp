@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "desk_gfx/pictures.h"
 #include "render/event_memory.h"
@@ -27,6 +28,8 @@ constexpr float DROP_DEPTH = 46.0f;
 constexpr float SUNK_BELOW = 219.0f;  // feet lower than this are under the boards
 
 constexpr uint64_t GHOST_MS = 3000;
+
+constexpr int32_t CARRIERS_FEET_ROW = 218;  // the stagehands' bodies reach this row, included
 
 struct Carrier {
   float dx;
@@ -60,7 +63,7 @@ void draw_carriers(Canvas& canvas, float mx, float my) {
   for (const Carrier& c : CARRIERS) {
     const float cx = mx + c.dx;
     const int32_t body_top = trunc_i32(hy) + 6;
-    fill_rect(canvas, trunc_i32(cx) - 11, body_top, 22, 219 - body_top, c.body);
+    fill_rect(canvas, trunc_i32(cx) - 11, body_top, 22, CARRIERS_FEET_ROW + 1 - body_top, c.body);
     fill_disc(canvas, cx, hy, 10.5f, INK);
     fill_disc(canvas, cx, hy, 9.0f, STAGE_SKIN);
     fill_ellipse(canvas, cx, hy - 6.0f, 9.0f, 4.0f, c.hair);

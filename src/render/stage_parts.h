@@ -22,9 +22,6 @@ constexpr uint32_t STAGE_IRON = 0x4C4A46;
 // The stage's rows: 0..235 of the canvas; the stage floor's front edge is row 236.
 constexpr int32_t STAGE_ROWS = 236;
 
-// Where the magician's cabinet stands; in it he is drawn as a shade.
-constexpr float CABINET_X = 757.0f;
-
 // What the stage reads of one frame: the stations' amounts, worked out once.
 struct StageFrame {
   const PictureSet& pictures;
