@@ -146,6 +146,29 @@ void BM_ComposeCreditsWithLicence(benchmark::State& bench) {
   time_frames(bench, scene);
 }
 
+// Rig with a trapdoor held open (the prop in hand riding its lift), the bellows
+// pumped and the cage shaken: the smoke's puffs and the doves are live, and the
+// backcloth hangs from a step just done.
+void BM_ComposeRigStationsLive(benchmark::State& bench) {
+  Scene scene;
+  scene.show.phase = Phase::Rig;
+  for (Station s : {Station::TrapdoorLeft, Station::Bellows, Station::Cage}) {
+    scene.gesture.station_pressed[size_t(s)] = true;
+  }
+  scene.gesture.station_value[size_t(Station::TrapdoorLeft)] = 0.9f;
+  scene.feed({make_event(EventKind::StepDone, uint8_t(Station::Ropes))});
+  time_frames(bench, scene);
+}
+
+// Result just after a grade: the sparkle ring (or the botched prop bouncing).
+void BM_ComposeResultGraded(benchmark::State& bench, Grade grade) {
+  Scene scene;
+  scene.show.phase = Phase::Result;
+  scene.show.stage_mood = 2;
+  scene.feed({make_event16(EventKind::TrickGraded, uint8_t(grade), 0)});
+  time_frames(bench, scene);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_ComposeEndingSheet, take_the_bow, Ending::TakeTheBow)
@@ -157,6 +180,7 @@ BENCHMARK_CAPTURE(BM_ComposeEndingSheet, theatre_closed, Ending::TheatreClosed)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeTitleMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeCreditsWithLicence)->Unit(benchmark::kMicrosecond);
+
 // The house at its busiest: every seat jeering at a high legend, two caption
 // bubbles, six cabbages in the air and a surfaced prop with its caption. The
 // clock runs over the same 800 ms again and again so none of it expires.
@@ -186,5 +210,8 @@ void BM_ComposeFullHouse(benchmark::State& bench, Phase phase) {
 
 BENCHMARK_CAPTURE(BM_ComposeFullHouse, rig, Phase::Rig)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ComposeFullHouse, result, Phase::Result)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeRigStationsLive)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeResultGraded, perfect, Grade::Perfect)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeResultGraded, botched, Grade::Botched)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,16 +1,30 @@
-// The stage view. So far its back wall, which covers the whole band, and the
-// house over it; the backdrop, scenery and magician are drawn between as they land.
+// The stage view: scenery, the stations' effects and the magician, back to
+// front, with the house drawn over the curtains and footlights.
 #include "render/stage_view.h"
 
-#include "render/canvas/canvas.h"
 #include "render/house_view.h"
+#include "render/magician.h"
+#include "render/render_state.h"
+#include "render/stage_parts.h"
+#include "render/station_amounts.h"
 
-namespace {
-constexpr uint32_t STAGE_WALL = 0x2E1B16;
-constexpr int32_t STAGE_ROWS = 236;
-}  // namespace
-
-void draw_stage_view(RenderState& state, Canvas& canvas, const Show& show, const GestureState&) {
-  fill_rect(canvas, 0, 0, int32_t(canvas.width), STAGE_ROWS, STAGE_WALL);
+void draw_stage_view(RenderState& state, Canvas& canvas, const Show& show,
+                     const GestureState& gesture) {
+  StageFrame frame{state.pictures, state.memory, show};
+  for (uint8_t s = 0; s < STATION_COUNT; ++s) {
+    frame.amount[s] = station_amount(state.memory, show, gesture, s);
+  }
+  draw_backdrop(canvas, state.pictures);
+  draw_stage_floor(canvas, frame);
+  draw_backcloth(canvas, frame);
+  draw_lifts_and_trolley(canvas, frame);
+  draw_shade_and_ghost(canvas, frame);
+  draw_cabinet(canvas, frame);  // over the shade's lower part: only head and shoulders show
+  draw_magician(canvas, frame);
+  draw_smoke(canvas, frame);
+  draw_doves(canvas, frame);
+  draw_magician_effects(canvas, frame);
+  draw_proscenium(canvas);
+  draw_footlights(canvas, state.memory.now_ms);
   draw_house(state, canvas, show);
 }

@@ -288,7 +288,7 @@ TEST_F(FrameTest, NightCardSitsOverTheStage) {
   int32_t top = (214 - a) / 2;
   if (top < 5) top = 4;
   EXPECT_EQ(at(200, top), INK);
-  EXPECT_EQ(at(200, top - 1), STAGE_WALL);
+  EXPECT_EQ(at(200, top - 1), stage_at(200, top - 1));
   EXPECT_EQ(at(759, top + a + 21), INK);
   EXPECT_EQ(at(208, top + 8), FRAME_RED);
   EXPECT_EQ(at(212, top + 12), FRAME_RED);

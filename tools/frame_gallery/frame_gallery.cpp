@@ -1,5 +1,7 @@
 // Plays a scripted week and writes one frame of every phase (and the credits)
-// as PNG files, so anyone can look at each phase without a display.
+// as PNG files, so anyone can look at each phase without a display; then the
+// stage's set pieces (stations at work, sabotages, grades, endings), drawn
+// once as they are and once with painted stand-ins for the delivered pictures.
 //
 //   frame_gallery OUT_FOLDER [GAME_FOLDER]
 //
@@ -21,6 +23,7 @@
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/show.h"
+#include "stand_in_pictures.h"
 #include "text/layout.h"
 #include "ui/gesture_state.h"
 #include "ui/menu.h"
@@ -71,6 +74,17 @@ struct Gallery {
     if (show.phase != expected) {
       failures.push_back("frame-" + name + ": the show is in " + phase_name(show.phase));
     }
+    write(name);
+  }
+
+  // Draws a staged copy of the show at this moment and writes it.
+  void capture_staged(const std::string& name, const Show& staged) {
+    fill_rect(canvas, 0, 0, int32_t(canvas.width), int32_t(canvas.height), 0x000000);
+    compose_frame(state, canvas, staged, menu, gesture, now_ms, {});
+    write(name);
+  }
+
+  void write(const std::string& name) {
     const std::vector<uint8_t> png = encode_png(canvas);
     const std::filesystem::path path = out / ("frame-" + name + ".png");
     std::ofstream file(path, std::ios::binary);
@@ -117,14 +131,20 @@ void rig_one_action(Gallery& g) {
 void play_until(Gallery& g, Phase phase) {
   while (g.show.phase != phase && !g.stalled()) {
     switch (g.show.phase) {
-      case Phase::Title: apply(g.show, BotAction::start()); break;
-      case Phase::Rig: rig_one_action(g); break;
+      case Phase::Title:
+        apply(g.show, BotAction::start());
+        break;
+      case Phase::Rig:
+        rig_one_action(g);
+        break;
       case Phase::NightEnd:
       case Phase::Ending:
       case Phase::NightCard:
       case Phase::Announce:
       case Phase::Result:
-      case Phase::Between: apply(g.show, BotAction::next()); break;
+      case Phase::Between:
+        apply(g.show, BotAction::next());
+        break;
     }
     g.frame(FAST_MS, false);
   }
@@ -189,6 +209,56 @@ void script_week(Gallery& g) {
   g.menu.credits_open = false;
 }
 
+// The stage's set pieces, packed closer than a week would bring them: every
+// station worked at once, the three sabotages, three grades, and the staged
+// bearings and endings that change the stage. Written as frame-<prefix>*.png.
+void script_stage(Gallery& g, const std::string& prefix) {
+  play_until(g, Phase::Rig);
+  g.gesture.pointer_x = 480.0f;
+  g.gesture.pointer_y = 420.0f;
+  const GestureState idle = g.gesture;
+  const float hands[STATION_COUNT] = {0.8f, 0.9f, 0.6f, 1.0f, 1.0f, 0.5f};
+  for (uint8_t s = 0; s < STATION_COUNT; ++s) {
+    g.gesture.station_pressed[s] = true;
+    g.gesture.station_value[s] = hands[s];
+  }
+  g.run_for(400);
+  g.capture(prefix + "stations", Phase::Rig);
+  g.gesture = idle;
+
+  struct Piece {
+    EventKind kind;
+    uint8_t arg;
+    uint32_t after_ms;
+    const char* name;
+  };
+  const Piece pieces[] = {
+      {EventKind::Sabotaged, uint8_t(Sabotage::DropFalseBottom), 700, "drop"},
+      {EventKind::Sabotaged, uint8_t(Sabotage::ShowWires), 300, "wires"},
+      {EventKind::Sabotaged, uint8_t(Sabotage::WrongVolunteer), 800, "volunteer"},
+      {EventKind::TrickGraded, uint8_t(Grade::Perfect), 500, "perfect"},
+      {EventKind::TrickGraded, uint8_t(Grade::Botched), 300, "botched"},
+      {EventKind::TrickGraded, uint8_t(Grade::Accident), 600, "accident"},
+  };
+  for (const Piece& piece : pieces) {
+    g.extra_cues = {make_event(piece.kind, piece.arg)};
+    g.run_for(piece.after_ms, false);
+    g.capture(prefix + piece.name, g.show.phase);
+    g.run_for(3000, false);  // let the effect die away before the next
+  }
+
+  Show staged = g.show;
+  staged.stage_mood = 1;
+  g.capture_staged(prefix + "flustered", staged);
+  staged.stage_mood = 2;
+  staged.phase = Phase::Ending;
+  staged.ending = Ending::Shouldered;
+  g.capture_staged(prefix + "shouldered", staged);
+  staged.stage_mood = 3;
+  staged.ending = Ending::TakeTheBow;
+  g.capture_staged(prefix + "bow", staged);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,8 +274,20 @@ int main(int argc, char** argv) {
 
   script_week(gallery);
   if (gallery.stalled()) gallery.failures.push_back("the scripted week stalled");
-  for (const std::string& failure : gallery.failures) std::fprintf(stderr, "%s\n", failure.c_str());
-  if (!gallery.failures.empty()) return 1;
-  std::printf("frame_gallery: nine frames in %s\n", gallery.out.string().c_str());
+
+  std::vector<std::string> failures = gallery.failures;
+  for (const bool pictured : {false, true}) {
+    Gallery stage;
+    stage.out = gallery.out;
+    stage.state.fonts = gallery.state.fonts;
+    stage.state.pictures = pictured ? stand_in_pictures() : gallery.state.pictures;
+    script_stage(stage, pictured ? "stage-pictures-" : "stage-");
+    if (stage.stalled()) stage.failures.push_back("the stage's script stalled");
+    failures.insert(failures.end(), stage.failures.begin(), stage.failures.end());
+  }
+  for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
+  if (!failures.empty()) return 1;
+  std::printf("frame_gallery: nine frames and the stage's set pieces in %s\n",
+              gallery.out.string().c_str());
   return 0;
 }
