@@ -21,22 +21,23 @@ constexpr uint32_t CLICK_SEED = 305419896;
 constexpr uint32_t LCG_MULTIPLIER = 1664525;
 constexpr uint32_t LCG_INCREMENT = 1013904223;
 
-// Rise over the attack, then a straight fall to silence at the last frame.
-double envelope(uint32_t k, uint32_t n) {
-  const double rise = std::min(double(k) / ATTACK_FRAMES, 1.0);
-  const double fall = std::clamp(1.0 - double(k) / double(n), 0.0, 1.0);
-  return rise * fall;
+// The envelope: a rise over the attack, then a straight fall to silence at the last frame.
+double rise(uint32_t k) {
+  return std::min(double(k) / ATTACK_FRAMES, 1.0);
+}
+double fall(uint32_t k, uint32_t n) {
+  return std::clamp(1.0 - double(k) / double(n), 0.0, 1.0);
 }
 
 double chime(uint32_t k, uint32_t n) {
   return CHIME_LEVEL * std::sin(2.0 * std::numbers::pi * CHIME_HZ * double(k) / SAMPLE_RATE) *
-         envelope(k, n);
+         rise(k) * fall(k, n);
 }
 
 double buzz(uint32_t k, uint32_t n) {
   const double cycles = BUZZ_HZ * double(k) / SAMPLE_RATE;
   const double level = cycles - std::floor(cycles) < 0.5 ? BUZZ_LEVEL : -BUZZ_LEVEL;
-  return level * envelope(k, n);
+  return level * rise(k) * fall(k, n);
 }
 
 std::vector<float> stereo(uint32_t n, auto&& sample) {
