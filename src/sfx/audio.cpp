@@ -20,13 +20,11 @@ uint8_t music_group(MusicTrack track) {
   return is_ending_track(track) ? uint8_t(MusicTrack::EndBow) : uint8_t(track);
 }
 
+// Plays what waited for the bank at most a second, in request order; the rest is dropped.
 void play_fresh_pending(AudioState& a, uint64_t now_ms) {
-  const std::array<PendingRequest, PENDING_CAPACITY> waiting = a.pending;
-  const uint8_t count = a.pending_count;
-  a.pending_count = 0;
-  for (uint8_t i = 0; i < count; ++i)
-    if (now_ms - waiting[i].requested_ms <= PENDING_MAX_AGE_MS)
-      play_one_shot(a, waiting[i].id, now_ms);
+  for (uint8_t i = 0; i < a.pending_count; ++i)
+    if (a.pending[i].requested_ms + PENDING_MAX_AGE_MS >= now_ms)
+      play_one_shot(a, a.pending[i].id, now_ms);
 }
 
 void receive_bank(AudioState& a, uint64_t now_ms) {
@@ -40,7 +38,7 @@ void receive_bank(AudioState& a, uint64_t now_ms) {
   a.bank_channel = {};
   if (a.bank) {
     start_wanted_loops(a);
-    play_fresh_pending(a, now_ms);
+    play_fresh_pending(a, now_ms);  // the bank is here, so nothing joins the queue meanwhile
   }
   a.pending_count = 0;
 }

@@ -12,9 +12,9 @@ namespace {
 constexpr SoundId AMBIENCE_SOUND = crowd_sound(0, uint8_t(Reaction::Murmur));
 constexpr LoopStretch AMBIENCE_LOOP = {0.0, 9.0};
 constexpr float AMBIENCE_DB = -9.0f;
-constexpr std::array<float, 3> MURMUR_RAISE_DB = {0.0f, 2.0f, 4.0f};  // by intensity 0, 1, 2+
-
 constexpr uint8_t TOP_CROWD_INTENSITY = 2;
+// By the murmur's intensity: 0, 1, 2 and above.
+constexpr std::array<float, TOP_CROWD_INTENSITY + 1> MURMUR_RAISE_DB = {0.0f, 2.0f, 4.0f};
 constexpr float HURRY_BELOW_PATIENCE = 0.3f;
 
 struct StationLoop {
@@ -23,12 +23,12 @@ struct StationLoop {
 };
 
 constexpr std::array<StationLoop, STATION_COUNT> STATION_LOOPS = {{
-    {effect_sound(EffectKind::Rope), LoopStretch{0.1, 6.4}},  // Ropes
-    {CRANK_SOUND, std::nullopt},                              // TrapdoorLeft
-    {CRANK_SOUND, std::nullopt},                              // TrapdoorRight
-    {effect_sound(EffectKind::Bellows), LoopStretch{0.0, 0.5}},
-    {std::nullopt, std::nullopt},  // Cage
-    {effect_sound(EffectKind::Trolley), LoopStretch{0.0, 6.4}},
+    {effect_sound(EffectKind::Rope), LoopStretch{0.1, 6.4}},     // Ropes
+    {CRANK_SOUND, std::nullopt},                                 // TrapdoorLeft
+    {CRANK_SOUND, std::nullopt},                                 // TrapdoorRight
+    {effect_sound(EffectKind::Bellows), LoopStretch{0.0, 0.5}},  // Bellows
+    {std::nullopt, std::nullopt},                                // Cage
+    {effect_sound(EffectKind::Trolley), LoopStretch{0.0, 6.4}},  // Trolley
 }};
 
 void start_station_loop(AudioState& a, uint8_t station) {
