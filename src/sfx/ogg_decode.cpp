@@ -25,6 +25,7 @@ size_t read_memory(void* out, size_t size, size_t count, void* source) {
   auto& s = *static_cast<MemorySource*>(source);
   if (size == 0) return 0;
   const size_t items = std::min(count, (s.bytes.size() - s.position) / size);
+  if (items == 0) return 0;  // also keeps an empty file's null data away from memcpy
   std::memcpy(out, s.bytes.data() + s.position, items * size);
   s.position += items * size;
   return items;

@@ -119,7 +119,8 @@ case $case_name in
     sleep 3
     "$send_close" "$win"
     expect_exit 0
-    sounding=$( (tr -d '\0' <"$work/sound.raw" 2>/dev/null || true) | wc -c)
+    sounding=0   # bytes of the file that are not silence
+    [ -f "$work/sound.raw" ] && sounding=$(tr -d '\0' <"$work/sound.raw" | wc -c)
     if [ "$case_name" = sound_disk ]; then
       [ "$sounding" -gt 100000 ] || fail "only $sounding bytes of sound were written"
     else
