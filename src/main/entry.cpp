@@ -15,11 +15,15 @@
 #include "main/startup_report.h"
 #include "render/frame.h"
 #include "save/save.h"
+#include "sfx/device/sdl_engine.h"
 #include "text/font.h"
 
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Gantrybell";
+// --timing counts the sounds that came from files, so it waits for the bank;
+// decoding a whole delivery takes a few seconds at worst.
+constexpr std::chrono::seconds BANK_WAIT_FOR_REPORT{20};
 
 void print_line(std::FILE* stream, std::string_view prefix, std::string_view text) {
   std::fprintf(stream, "%.*s%.*s\n", int(prefix.size()), prefix.data(), int(text.size()),
@@ -37,6 +41,13 @@ int run_self_test_and_report() {
   return 1;
 }
 
+SoundCount sound_count(AudioState& audio) {
+  SoundCount count{0, uint32_t(BANK_SIZE)};
+  if (wait_for_bank(audio, BANK_WAIT_FOR_REPORT, 0))
+    count.from_files = bank_sounds_from_files(*audio.bank);
+  return count;
+}
+
 }  // namespace
 
 int run_entry(std::span<const std::string> args) {
@@ -51,7 +62,6 @@ int run_entry(std::span<const std::string> args) {
   // The session is large (fonts, pictures, the canvas): it lives on the heap.
   auto session = std::make_unique<GameSession>();
   session->args.assign(args.begin(), args.end());
-  session->muted = env.mute;
   session->progress = load();
   replace_show(*session);
 
@@ -71,12 +81,13 @@ int run_entry(std::span<const std::string> args) {
   session->render.licence_notice = find_licence_notice(game_folder);
   clock.mark(StartupStage::Pictures);
 
-  // 8. Sound (with the sound module).
+  // 8. Sound: the loading thread decodes the catalogue while the rest starts.
+  session->audio = start_audio(game_folder, env.mute, open_sdl_engine);
   clock.mark(StartupStage::Sounds);
 
   // 9. The title menu.
   session->menu.weeks_worked = session->progress.weeks_played;
-  session->menu.volume_word = volume_word(session->volume_level, session->muted);
+  session->menu.volume_word = volume_word(session->audio.volume_level, session->audio.muted);
   session->menu.status_message.clear();
   session->menu.credits_open = false;
 
@@ -100,9 +111,12 @@ int run_entry(std::span<const std::string> args) {
 
   // 13. The start-up report replaces the title under --timing.
   if (has_option(args, "--timing"))
-    set_title(*window, startup_report(clock, font_count(session->render.fonts), SoundCount{}));
+    set_title(*window, startup_report(clock, font_count(session->render.fonts),
+                                      sound_count(session->audio)));
 
-  // 14. Play until the window closes or Escape on the title.
+  // 14. Play until the window closes or Escape on the title. The device goes
+  // before the window, whose end shuts SDL down, and the loading thread with it.
   run_frame_loop(*window, *session);
+  close_audio(session->audio);
   return 0;
 }

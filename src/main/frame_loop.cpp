@@ -67,15 +67,16 @@ FrameEnd step_frame(GameSession& s, const FrameInput& in, uint64_t now_ms) {
                s.pointer_actions);
   for (const BotAction& action : s.pointer_actions) s.actions.push(action);
 
-  // 4. The audio device opens on the first sign of the player (with the sound module).
+  // 4. The audio device opens on the first sign of the player (once per run).
+  if (any_key(in.keys) || in.left || in.active) open_device(s.audio);
 
   // 5. Title menu and credits.
   const MenuOutcome menu = title_menu(s.menu, s.show.phase, in.keys.escape, gesture_state());
   if (menu.quit) return FrameEnd::Quit;
   if (menu.discard_actions) s.actions.clear();
   if (menu.next_volume) {
-    s.volume_level = uint8_t((s.volume_level + 1) % 3);
-    s.menu.volume_word = volume_word(s.volume_level, s.muted);
+    change_volume(s.audio);
+    s.menu.volume_word = volume_word(s.audio.volume_level, s.audio.muted);
   }
   if (menu.forget_progress) forget_progress(s);
 
@@ -94,7 +95,10 @@ FrameEnd step_frame(GameSession& s, const FrameInput& in, uint64_t now_ms) {
   if (s.previous_phase == Phase::Ending && s.show.phase == Phase::Title) replace_show(s);
   s.previous_phase = s.show.phase;
 
-  // 10. Sounds follow the events and the phase (with the sound module).
+  // 10. Sounds follow the events and the phase, every frame, so a bank that
+  // arrives or a cut that falls due is seen on time.
+  play_events(s.audio, events, now_ms);
+  update_for_phase(s.audio, s.show);
 
   // 11. Draw.
   compose_frame(s.render, s.canvas, s.show, s.menu, gesture_state(), now_ms, events);

@@ -10,6 +10,7 @@
 #include "main/platform_window.h"
 #include "render/canvas/canvas.h"
 #include "render/render_state.h"
+#include "sfx/audio.h"
 #include "sim/show.h"
 #include "ui/actions.h"
 #include "ui/keys.h"
@@ -18,15 +19,14 @@
 // Everything the loop owns for the whole run.
 struct GameSession {
   std::vector<std::string> args;  // the command line, for the seed of every new show
-  bool muted = false;
   Show show;
   SaveData progress;
   MenuState menu;
   RenderState render;
+  AudioState audio;  // also the music's volume level and the mute flag
   Canvas canvas;
   Phase previous_phase = Phase::Title;  // the show's phase at the end of the previous frame
   bool was_active = false;              // the window was active in the previous frame
-  uint8_t volume_level = 0;             // music level: 0 loud, 1 soft, 2 off
   ActionList actions;                   // this frame's actions, reused
   ActionList pointer_actions;
   std::vector<uint32_t> events;  // this frame's events; swapped with the show's, never reallocated

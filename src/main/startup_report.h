@@ -19,7 +19,7 @@ struct StartupClock {
 };
 
 struct SoundCount {
-  uint32_t from_files = 0;  // playable and named by an .ogg in the manifest
+  uint32_t from_files = 0;  // decoded from a delivered .ogg file
   uint32_t entries = 0;     // entries of the sound bank
 };
 

@@ -7,6 +7,7 @@
 
 #include "main/frame_loop.h"
 #include "save/save.h"
+#include "sfx/recording_engine.h"
 #include "ui/gesture_state.h"
 
 namespace {
@@ -119,6 +120,28 @@ TEST_F(FrameLoopTest, LosingFocusLetsGoOfAHeldStation) {
   frame(unfocused);
   EXPECT_EQ(show.held_station, NONE_U8);
   EXPECT_FALSE(g.station_pressed[station]);
+}
+
+TEST_F(FrameLoopTest, SoundWaitsForThePlayerThenFollowsTheShow) {
+  RecordingEngine* engine = nullptr;
+  session->audio = start_audio("/nonexistent/gantrybell", false, [&engine] {
+    auto made = std::make_unique<RecordingEngine>();
+    engine = made.get();
+    return made;
+  });
+  ASSERT_TRUE(wait_for_bank(session->audio, 30s, now));
+  frame();  // no key, no button, not the active window: no device yet
+  EXPECT_EQ(session->audio.open_count, 0u);
+
+  frame(key_space());  // Start: the curtain rises on the first night, the house murmurs
+  ASSERT_NE(engine, nullptr);
+  ASSERT_EQ(engine->playbacks.size(), 2u);
+  EXPECT_EQ(engine->playbacks[0].name, "m-sfx-curtain");
+  EXPECT_EQ(engine->playbacks[1].name, "m-crowd-murmur-0");
+  FrameInput active;
+  active.active = true;
+  frame(active);
+  EXPECT_EQ(session->audio.open_count, 1u);
 }
 
 }  // namespace

@@ -108,6 +108,25 @@ case $case_name in
     "$send_close" "$win"
     expect_exit 0
     ;;
+  sound_disk|sound_muted)
+    # SDL's disk driver writes what the mixer sends to a file, as a sound card would play it.
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+    [ "$case_name" = sound_disk ] && unset ORLOP_MUTE
+    start_game --seed 5
+    focus_and_key space            # Start: the curtain rises on the first night
+    sleep 0.3; xdotool key space   # Next: the first trick is announced
+    sleep 0.3; xdotool key space   # Next: rigging, with the house murmuring
+    sleep 3
+    "$send_close" "$win"
+    expect_exit 0
+    sounding=0   # bytes of the file that are not silence
+    [ -f "$work/sound.raw" ] && sounding=$(tr -d '\0' <"$work/sound.raw" | wc -c)
+    if [ "$case_name" = sound_disk ]; then
+      [ "$sounding" -gt 100000 ] || fail "only $sounding bytes of sound were written"
+    else
+      [ ! -s "$work/sound.raw" ] || fail "a muted run wrote $(stat -c %s "$work/sound.raw") bytes of sound"
+    fi
+    ;;
   no_display)
     env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
     rc=$?
