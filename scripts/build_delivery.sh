@@ -6,17 +6,17 @@
 #   scripts/build_delivery.sh BUILD_FOLDER [FONT_CACHE]
 #
 # The font packages are fetched once with npm into FONT_CACHE (by default
-# BUILD_FOLDER/font-cache).
-# When they cannot be fetched this says so in one line and exits 0: the game
-# then runs on its built-in lettering (or on a delivery built earlier). A font
-# that fails to bake is an error (exit 1) and leaves the old delivery as it was.
+# BUILD_FOLDER/font-cache). When they cannot be fetched this says so in one
+# line and exits 0: the game then runs on its built-in lettering (or on a
+# delivery built earlier). A font that fails to bake is an error (exit 1) and
+# leaves the old delivery as it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/build_delivery.sh BUILD_FOLDER [FONT_CACHE]}
 
 # The faces and their pixel sizes, all in this one table. Every text must fit
 # its box at 960 x 540 with them: tests/font_baker/delivered_fonts_test.cpp
-# measures the boxes (and the self-test does at every run).
+# measures the boxes, as the self-test's text-fit check does.
 #        face       font  pixels
 FACES=("Bill       rye   25"
        "BillSmall  rye   16"
@@ -30,7 +30,10 @@ declare -A FONT_FILE=([rye]=package/files/rye-latin-400-normal.woff2
                       [ost]=package/files/old-standard-tt-latin-400-normal.woff2)
 declare -A LICENCE=([rye]=Rye_OFL.txt
                     [ost]=OldStandardTT_OFL.txt)
-FETCH_SECONDS=180
+# A refused or silent registry is given up on quickly: the game runs without.
+FETCH_SECONDS=120
+NPM_FETCH=(--fetch-retries=1 --fetch-retry-mintimeout=2000 --fetch-retry-maxtimeout=5000
+           --fetch-timeout=60000)
 
 game="$build/src/main"   # the folder of the program, its game folder
 cache=${2:-$build/font-cache}
@@ -50,8 +53,9 @@ fetch() {
   [ -f "$unpacked/${FONT_FILE[$key]}" ] && [ -f "$unpacked/package/LICENSE" ] && return 0
   mkdir -p "$cache"
   command -v npm >/dev/null 2>&1 || return 1
-  tarball=$(cd "$cache" && timeout "$FETCH_SECONDS" npm pack --silent --ignore-scripts "$spec" \
-              2>/dev/null | tail -n 1) || return 1
+  tarball=$(cd "$cache" &&
+            timeout "$FETCH_SECONDS" npm pack --silent --ignore-scripts "${NPM_FETCH[@]}" \
+              "$spec" 2>/dev/null | tail -n 1) || return 1
   [ -n "$tarball" ] && [ -f "$cache/$tarball" ] || return 1
   rm -rf "$unpacked.tmp" && mkdir -p "$unpacked.tmp"
   if ! tar -xzf "$cache/$tarball" -C "$unpacked.tmp" "${FONT_FILE[$key]}" package/LICENSE \
@@ -74,7 +78,6 @@ done
 cmake --build "$build" --target font_baker >/dev/null
 trap 'rm -rf "$stage"' EXIT
 rm -rf "$stage" && mkdir -p "$stage/data"
-requests=()
 for row in "${FACES[@]}"; do
   read -r face key pixels <<<"$row"
   "$build/tools/font_baker/font_baker" "$cache/$key/${FONT_FILE[$key]}" "$pixels" "$face" \

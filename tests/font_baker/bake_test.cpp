@@ -50,13 +50,6 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
-std::vector<uint32_t> game_codes() {
-  std::vector<uint32_t> codes;
-  for (uint32_t c = 32; c <= 126; ++c) codes.push_back(c);
-  for (uint32_t c = 160; c <= 255; ++c) codes.push_back(c);
-  return codes;
-}
-
 // The rows of every glyph of the bitmap test font: a 4 x 6 box with a bar.
 constexpr uint8_t BOX_ROWS[6] = {0xF0, 0x90, 0x90, 0xF0, 0x90, 0x90};
 

@@ -22,14 +22,6 @@ constexpr uint32_t WIDTH_STEP = 16;   // atlas widths are multiples of this
 constexpr size_t MISSING_LISTED = 8;  // codes named in the missing-glyph message
 constexpr uint8_t WHITE = 255;
 
-// The codes every description lists, in order.
-std::vector<uint32_t> game_codes() {
-  std::vector<uint32_t> codes;
-  for (uint32_t c = 32; c <= 126; ++c) codes.push_back(c);
-  for (uint32_t c = 160; c <= 255; ++c) codes.push_back(c);
-  return codes;
-}
-
 std::string code_name(uint32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
@@ -167,7 +159,64 @@ bool write_file(const fs::path& path, const void* data, size_t size) {
   return bool(out);
 }
 
+// FreeType and the face, open while the glyphs render.
+struct OpenFace {
+  LibraryHandle library;
+  FaceHandle face;
+};
+
+// Opens the font at `pixel_size` with every game code present, or says why not.
+std::string open_face(const fs::path& font_file, int32_t pixel_size, OpenFace& open) {
+  const std::string name = font_file.string();
+  if (pixel_size < BAKE_MIN_PIXELS || pixel_size > BAKE_MAX_PIXELS) {
+    return "pixel size " + std::to_string(pixel_size) + " is outside " +
+           std::to_string(BAKE_MIN_PIXELS) + " to " + std::to_string(BAKE_MAX_PIXELS);
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(font_file, ec)) return "cannot read " + name + ": no such file";
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return "FreeType could not start";
+  open.library.reset(library);
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, name.c_str(), 0, &face) != 0)
+    return name + " is not a font file FreeType can read";
+  open.face.reset(face);
+  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+    return name + " has no Unicode character map";
+  std::vector<uint32_t> missing;
+  for (uint32_t code : game_codes()) {
+    if (FT_Get_Char_Index(face, code) == 0) missing.push_back(code);
+  }
+  if (!missing.empty()) return missing_glyphs_message(font_file, missing);
+  if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixel_size)) != 0)
+    return name + " cannot be set to " + std::to_string(pixel_size) + " px";
+  return {};
+}
+
+// Every game code rendered, in code order, with FreeType's advance and bearings.
+std::string render_glyphs(FT_Face face, const std::string& name, std::vector<Rendered>& glyphs) {
+  const std::vector<uint32_t> codes = game_codes();
+  glyphs.assign(codes.size(), {});
+  for (size_t i = 0; i < codes.size(); ++i) {
+    Rendered& g = glyphs[i];
+    g.code = codes[i];
+    if (FT_Load_Char(face, g.code, BAKE_LOAD_FLAGS) != 0 || !copy_coverage(face->glyph->bitmap, g))
+      return name + " cannot render " + code_name(g.code) + " as a grey bitmap";
+    g.advance = int32_t((face->glyph->advance.x + 32) >> 6);
+    g.bearing_x = face->glyph->bitmap_left;
+    g.bearing_y = -face->glyph->bitmap_top;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::vector<uint32_t> game_codes() {
+  std::vector<uint32_t> codes;
+  for (uint32_t c = 32; c <= 126; ++c) codes.push_back(c);
+  for (uint32_t c = 160; c <= 255; ++c) codes.push_back(c);
+  return codes;
+}
 
 std::optional<Face> face_by_name(std::string_view name) {
   constexpr std::string_view NAMES[FACE_COUNT] = {"Bill", "BillSmall", "BillLarge", "Text"};
@@ -179,65 +228,16 @@ std::optional<Face> face_by_name(std::string_view name) {
 
 BakeResult bake_font(const fs::path& font_file, int32_t pixel_size) {
   BakeResult result;
-  const std::string name = font_file.string();
-  if (pixel_size < BAKE_MIN_PIXELS || pixel_size > BAKE_MAX_PIXELS) {
-    result.error = "pixel size " + std::to_string(pixel_size) + " is outside " +
-                   std::to_string(BAKE_MIN_PIXELS) + " to " + std::to_string(BAKE_MAX_PIXELS);
-    return result;
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(font_file, ec)) {
-    result.error = "cannot read " + name + ": no such file";
-    return result;
-  }
-  FT_Library raw_library = nullptr;
-  if (FT_Init_FreeType(&raw_library) != 0) {
-    result.error = "FreeType could not start";
-    return result;
-  }
-  LibraryHandle library(raw_library);
-  FT_Face raw_face = nullptr;
-  if (FT_New_Face(library.get(), name.c_str(), 0, &raw_face) != 0) {
-    result.error = name + " is not a font file FreeType can read";
-    return result;
-  }
-  FaceHandle face(raw_face);
-  if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {
-    result.error = name + " has no Unicode character map";
-    return result;
-  }
-  const std::vector<uint32_t> codes = game_codes();
-  std::vector<uint32_t> missing;
-  for (uint32_t code : codes) {
-    if (FT_Get_Char_Index(face.get(), code) == 0) missing.push_back(code);
-  }
-  if (!missing.empty()) {
-    result.error = missing_glyphs_message(font_file, missing);
-    return result;
-  }
-  if (FT_Set_Pixel_Sizes(face.get(), 0, FT_UInt(pixel_size)) != 0) {
-    result.error = name + " cannot be set to " + std::to_string(pixel_size) + " px";
-    return result;
-  }
-
-  std::vector<Rendered> glyphs(codes.size());
-  for (size_t i = 0; i < codes.size(); ++i) {
-    Rendered& g = glyphs[i];
-    g.code = codes[i];
-    const FT_UInt index = FT_Get_Char_Index(face.get(), g.code);
-    if (FT_Load_Glyph(face.get(), index, BAKE_LOAD_FLAGS) != 0 ||
-        !copy_coverage(face->glyph->bitmap, g)) {
-      result.error = name + " cannot render " + code_name(g.code) + " as a grey bitmap";
-      return result;
-    }
-    g.advance = int32_t((face->glyph->advance.x + 32) >> 6);
-    g.bearing_x = face->glyph->bitmap_left;
-    g.bearing_y = -face->glyph->bitmap_top;
-  }
+  OpenFace open;
+  result.error = open_face(font_file, pixel_size, open);
+  if (!result.error.empty()) return result;
+  std::vector<Rendered> glyphs;
+  result.error = render_glyphs(open.face.get(), font_file.string(), glyphs);
+  if (!result.error.empty()) return result;
 
   // FreeType has already rounded a scalable font's ascender up and its line
   // height to whole pixels; the shifts only drop the zero fraction.
-  const FT_Size_Metrics& metrics = face->size->metrics;
+  const FT_Size_Metrics& metrics = open.face->size->metrics;
   const auto ascent = int32_t((metrics.ascender + 63) >> 6);
   const auto line_height = std::max<int32_t>(1, int32_t((metrics.height + 32) >> 6));
   const auto [width, height] = pack(glyphs);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include FT_FREETYPE_H
 
 #include "render/canvas/canvas.h"
@@ -32,6 +33,10 @@ struct BakeResult {
   std::optional<BakedFont> baked;
   std::string error;  // why nothing was baked
 };
+
+// The 191 codes every face holds, in the order of its description: 32 to 126,
+// then 160 to 255.
+std::vector<uint32_t> game_codes();
 
 // The face named as on the command line ("Bill", "BillSmall", "BillLarge", "Text").
 std::optional<Face> face_by_name(std::string_view name);
