@@ -180,7 +180,9 @@ TEST_F(DeliveredFonts, BillsFitTheBillBoard) {
 
 // The bubble over a seat: beside the stage, inside the frame, above the faces.
 TEST_F(DeliveredFonts, CrowdCaptionsStayAboveTheFaces) {
-  Margin margin{"crowd captions (under the faces' line)"};
+  // A bubble too tall to rise from its tier is held at y 8 and its foot comes
+  // down over the faces: the margin is how much taller the tallest may grow.
+  Margin margin{"crowd captions (bubble height)"};
   std::vector<std::string> faults;
   for (const std::string& text : caption_texts()) {
     const std::vector<std::string> wrapped =
@@ -195,7 +197,7 @@ TEST_F(DeliveredFonts, CrowdCaptionsStayAboveTheFaces) {
       for (int32_t rise : CAPTION_RISES) {
         const int32_t y = std::max((upper ? 56 : 160) - rise - n * lt(), 8);
         const int32_t foot = y + n * lt() + 8;
-        margin.take(faces - foot);
+        margin.take(faces - (8 + n * lt() + 8));
         const bool fits = uint32_t(n) <= CAPTION_MAX_LINES && w - 16 <= CAPTION_WIDTH &&
                           (x + w <= 168 || x >= 792) && x >= 8 && x + w <= 952 && foot <= faces;
         if (!fits) {

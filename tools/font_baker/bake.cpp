@@ -63,9 +63,11 @@ bool copy_coverage(const FT_Bitmap& bitmap, Rendered& out) {
   for (uint32_t row = 0; row < out.height; ++row) {
     const uint8_t* src = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
     uint8_t* dst = out.coverage.data() + size_t(row) * out.width;
-    for (uint32_t col = 0; col < out.width; ++col) {
-      dst[col] =
-          gray ? uint8_t(src[col] * 255 / levels) : ((src[col / 8] >> (7 - col % 8)) & 1 ? 255 : 0);
+    if (gray) {
+      for (uint32_t col = 0; col < out.width; ++col) dst[col] = uint8_t(src[col] * 255 / levels);
+    } else {
+      for (uint32_t col = 0; col < out.width; ++col)
+        dst[col] = (src[col / 8] >> (7 - col % 8)) & 1 ? 255 : 0;
     }
   }
   return true;
