@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests in a
 # normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build,
-# then the program's own self-test. Exits non-zero on any failure.
+# and the program's own self-test, both with the delivered fonts next to it
+# (built by scripts/build_delivery.sh) and without any delivered files. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -12,11 +14,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+scripts/build_delivery.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGANTRYBELL_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
+scripts/build_delivery.sh build-asan build/font-cache
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

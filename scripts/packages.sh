@@ -1,12 +1,15 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs
 # when any are missing (apt-get update once, then one install).
 
-# Everything the game, its tests and its benchmarks build against or run with.
+# Everything the game, its tests and its benchmarks build against or run with
+# (the font baker's tests bake a DejaVu face). The delivered fonts come with
+# npm (ensure_command npm npm, in scripts/build_delivery.sh).
 GANTRYBELL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libfreetype-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  fonts-dejavu-core
 )
 
 ensure_packages() {
@@ -22,4 +25,11 @@ ensure_packages() {
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Installs the Debian package $2 only when the command $1 is missing: npm may
+# come with a Node.js of another make, which Debian's package would replace.
+ensure_command() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  ensure_packages "$2"
 }

@@ -1,8 +1,11 @@
-// Drawing a 100-character line of text, with the pixel font and with a delivered-style font.
+// Drawing a 100-character line of text, with the pixel font, with a delivered-style font and
+// with the baked faces.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
+#include "main/delivery/delivery.h"
 #include "scenes.h"
 #include "text/layout.h"
 
@@ -64,3 +67,43 @@ void BM_draw_text_100_delivered_style_font(benchmark::State& state) {
 BENCHMARK(BM_draw_text_100_delivered_style_font);
 
 }  // namespace
+
+// The faces scripts/build_delivery.sh bakes, read from the game folder next to
+// the program as the game reads them; skipped when there is no delivery.
+const FontSet* baked_fonts() {
+  static const std::optional<FontSet> fonts = []() -> std::optional<FontSet> {
+    DeliveryReport report = open_delivery(GANTRYBELL_GAME_FOLDER);
+    FontSet set = load_fonts(report);
+    if (font_count(set) != FACE_COUNT) return std::nullopt;
+    return set;
+  }();
+  return fonts ? &*fonts : nullptr;
+}
+
+void BM_draw_text_100_baked_face(benchmark::State& state, Face face) {
+  const FontSet* fonts = baked_fonts();
+  if (!fonts) {
+    state.SkipWithError("no delivery next to the program: run scripts/build_delivery.sh");
+    return;
+  }
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    draw_text(canvas, *fonts, face, hundred_characters(), 4, 260, 0xF0E0C0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_draw_text_100_baked_face, text, Face::Text);
+BENCHMARK_CAPTURE(BM_draw_text_100_baked_face, bill, Face::Bill);
+
+// Start-up's share: the four baked faces read, decoded and validated.
+void BM_load_baked_faces(benchmark::State& state) {
+  if (!baked_fonts()) {
+    state.SkipWithError("no delivery next to the program: run scripts/build_delivery.sh");
+    return;
+  }
+  for (auto _ : state) {
+    DeliveryReport report = open_delivery(GANTRYBELL_GAME_FOLDER);
+    benchmark::DoNotOptimize(load_fonts(report));
+  }
+}
+BENCHMARK(BM_load_baked_faces)->Unit(benchmark::kMillisecond);
