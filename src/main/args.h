@@ -13,7 +13,8 @@ bool has_option(std::span<const std::string> args, std::string_view option);
 
 // The argument right after the first occurrence of `option`, or nothing when
 // the option is absent or is the last argument.
-std::optional<std::string> option_value(std::span<const std::string> args, std::string_view option);
+std::optional<std::string> option_value(std::span<const std::string> args,
+                                        std::string_view option);
 
 // An unsigned decimal with an optional leading "+"; nothing else, no overflow.
 std::optional<uint64_t> parse_seed(std::string_view text);

@@ -78,8 +78,7 @@ void pump_events(PlatformWindow& w) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) w.open = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-      w.open = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) w.open = false;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       if (event.button.button == SDL_BUTTON_LEFT) w.left_went_down = true;
       if (event.button.button == SDL_BUTTON_RIGHT) w.right_went_down = true;
@@ -147,13 +146,9 @@ void set_title(PlatformWindow& w, const std::string& title) {
   SDL_SetWindowTitle(w.window, title.c_str());
 }
 
-uint8_t window_scale(const PlatformWindow& w) {
-  return w.scale;
-}
+uint8_t window_scale(const PlatformWindow& w) { return w.scale; }
 
-bool window_open(const PlatformWindow& w) {
-  return w.open;
-}
+bool window_open(const PlatformWindow& w) { return w.open; }
 
 bool window_active(const PlatformWindow& w) {
   return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -171,6 +166,4 @@ PointerState pointer_state(const PlatformWindow& w) {
   return state;
 }
 
-KeyState key_state(const PlatformWindow& w, Key key) {
-  return w.keys[size_t(key)];
-}
+KeyState key_state(const PlatformWindow& w, Key key) { return w.keys[size_t(key)]; }

@@ -1,11 +1,10 @@
-// Command-line scanning and the seed rule.
-#include "main/args.h"
-
+// Command-line scanning, the seed rule and the --scale value.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "main/args.h"
 #include "main/window_scale.h"
 
 namespace {

@@ -1,12 +1,12 @@
-// The frame loop's rules without a window: step length, focus loss, the title
-// menu's quit, and what a finished week does to the save and the next show.
-#include "main/frame_loop.h"
-
+// The frame loop's rules without a window: step length, the pointer through
+// the window's scale, focus loss, the title menu's quit, and what a finished
+// week does to the save and the next show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "main/frame_loop.h"
 #include "save/save.h"
 #include "ui/gesture_state.h"
 

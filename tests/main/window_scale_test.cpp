@@ -1,10 +1,10 @@
 // The window's scale: how much of the desktop it may take, and the block copy
 // that shows the canvas at it.
-#include "main/window_scale.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "main/window_scale.h"
 
 namespace {
 
