@@ -25,20 +25,18 @@ uint32_t* target_row(const PixelTarget& target, uint32_t y) {
 
 #if defined(__SSE2__)
 // Lane l of the j-th group of four output pixels repeats source pixel
-// (4j + l) / S of a group of four: the pshufd immediate that builds it.
-template <uint32_t S>
-constexpr int repeat_lanes(uint32_t j) {
-  int mask = 0;
-  for (uint32_t lane = 0; lane < 4; ++lane) mask |= int((4 * j + lane) / S) << (2 * lane);
-  return mask;
-}
+// (4j + l) / S of a group of four: the pshufd immediate that builds it. A
+// variable, so it is a constant even in an unoptimised build.
+template <uint32_t S, size_t J>
+constexpr int REPEAT_LANES = int((4 * J) / S | (4 * J + 1) / S << 2 | (4 * J + 2) / S << 4 |
+                                 (4 * J + 3) / S << 6);
 
 // Four source pixels become S groups of four output pixels, one shuffle each.
 template <uint32_t S, size_t... J>
 void widen_four(const uint32_t* source, uint32_t* out, std::index_sequence<J...>) {
   const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
   (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * J),
-                    _mm_shuffle_epi32(four, repeat_lanes<S>(J))),
+                    _mm_shuffle_epi32(four, (REPEAT_LANES<S, J>))),
    ...);
 }
 #endif
