@@ -56,16 +56,23 @@ void BM_memset_window(benchmark::State& state) {
 }
 BENCHMARK(BM_memset_window)->DenseRange(2, 4);
 
+// A window-sized surface as SDL allocates one, the target of both copies.
+SDL_Surface* window_surface(int scale) {
+  return SDL_CreateRGBSurfaceWithFormat(0, int(CANVAS_WIDTH) * scale, int(CANVAS_HEIGHT) * scale,
+                                        32, SDL_PIXELFORMAT_XRGB8888);
+}
+
 void BM_copy_scaled(benchmark::State& state) {
   const auto scale = uint8_t(state.range(0));
-  const uint32_t width = CANVAS_WIDTH * scale, height = CANVAS_HEIGHT * scale;
-  std::vector<uint32_t> window(size_t(width) * height);
-  const PixelTarget target{window.data(), width, height, width * sizeof(uint32_t)};
+  SDL_Surface* window = window_surface(scale);
+  const PixelTarget target{static_cast<uint32_t*>(window->pixels), uint32_t(window->w),
+                           uint32_t(window->h), size_t(window->pitch)};
   for (auto _ : state) {
     copy_scaled(bench_canvas(), scale, target);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * CANVAS_BYTES);
+  SDL_FreeSurface(window);
 }
 BENCHMARK(BM_copy_scaled)->DenseRange(1, 4);
 

@@ -45,6 +45,10 @@ void widen_four(const uint32_t* source, uint32_t* out, std::index_sequence<J...>
 // times: four source pixels at a time where SSE2 is there, then one by one.
 template <uint32_t S>
 void widen_row(const uint32_t* source, uint32_t* out, uint32_t out_width) {
+  if constexpr (S == 1) {
+    std::memcpy(out, source, size_t(out_width) * sizeof(uint32_t));
+    return;
+  }
   const uint32_t whole = out_width / S;  // source pixels whose block fits whole
   uint32_t x = 0;
 #if defined(__SSE2__)
