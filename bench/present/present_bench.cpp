@@ -43,7 +43,8 @@ void BM_memset_canvas(benchmark::State& state) {
 BENCHMARK(BM_memset_canvas);
 
 // The floor under any copy at a scale: writing every pixel of the window once.
-// The canvas's 2 MB stay in a large L2; the window's 8 MB and more do not.
+// The canvas's 2 MB can stay in a large cache; the window's 8 MB and more
+// mostly cannot, so this costs more than scale x scale canvas memsets.
 void BM_memset_window(benchmark::State& state) {
   const auto scale = size_t(state.range(0));
   std::vector<uint32_t> pixels(CANVAS_WIDTH * CANVAS_HEIGHT * scale * scale);
@@ -83,8 +84,7 @@ void BM_sdl_blit_scaled(benchmark::State& state) {
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(canvas.pixels.data()), int(canvas.width), int(canvas.height), 32,
       int(canvas.width * 4), SDL_PIXELFORMAT_XRGB8888);
-  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(
-      0, int(canvas.width) * scale, int(canvas.height) * scale, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Surface* window = window_surface(scale);
   SDL_Rect whole{0, 0, window->w, window->h};
   for (auto _ : state) {
     if (SDL_BlitScaled(source, nullptr, window, &whole) != 0) {

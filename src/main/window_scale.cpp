@@ -76,6 +76,12 @@ void copy_rows(const Canvas& canvas, const PixelTarget& target, uint32_t out_wid
   }
 }
 
+// The loop for each scale, chosen once per copy.
+static_assert(MAX_SCALE == 4, "one loop per scale");
+using CopyRows = void (*)(const Canvas&, const PixelTarget&, uint32_t, uint32_t);
+constexpr CopyRows COPY_ROWS[MAX_SCALE + 1] = {nullptr, copy_rows<1>, copy_rows<2>, copy_rows<3>,
+                                               copy_rows<4>};
+
 }  // namespace
 
 uint8_t fit_scale(int32_t desktop_width, int32_t desktop_height, uint32_t canvas_width,
@@ -92,18 +98,5 @@ void copy_scaled(const Canvas& canvas, uint8_t scale, const PixelTarget& target)
   const uint32_t out_width = std::min(canvas.width * scale, target.width);
   const uint32_t out_height = std::min(canvas.height * scale, target.height);
   if (out_width == 0 || out_height == 0) return;
-  switch (scale) {
-    case 1:
-      copy_rows<1>(canvas, target, out_width, out_height);
-      break;
-    case 2:
-      copy_rows<2>(canvas, target, out_width, out_height);
-      break;
-    case 3:
-      copy_rows<3>(canvas, target, out_width, out_height);
-      break;
-    default:
-      copy_rows<4>(canvas, target, out_width, out_height);
-      break;
-  }
+  COPY_ROWS[scale](canvas, target, out_width, out_height);
 }
