@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "main/window_scale.h"
+
 bool has_option(std::span<const std::string> args, std::string_view option) {
   for (size_t i = 1; i < args.size(); ++i)
     if (args[i] == option) return true;
@@ -33,6 +35,30 @@ std::optional<uint64_t> parse_seed(std::string_view text) {
     value = value * 10 + digit;
   }
   return value;
+}
+
+std::optional<uint8_t> parse_scale(std::string_view text) {
+  if (text == "auto") return SCALE_AUTO;
+  if (text.size() == 1 && text[0] >= '1' && text[0] <= char('0' + MAX_SCALE))
+    return uint8_t(text[0] - '0');
+  return std::nullopt;
+}
+
+std::optional<uint8_t> requested_scale(std::span<const std::string> args, std::string& error) {
+  if (!has_option(args, "--scale")) return 1;
+  const std::optional<std::string> text = option_value(args, "--scale");
+  if (text)
+    if (const auto scale = parse_scale(*text)) return scale;
+  static_assert(MAX_SCALE == 4, "the refusal names every scale");
+  error = "--scale takes 1, 2, 3, 4 or auto";
+  if (text) {
+    // The refusal stays one line whatever the argument holds.
+    std::string shown = *text;
+    for (char& c : shown)
+      if ((unsigned char)c < 0x20 || c == 0x7F) c = '?';
+    error += ", not \"" + shown + "\"";
+  }
+  return std::nullopt;
 }
 
 uint64_t clock_seed() {

@@ -19,6 +19,13 @@ std::optional<std::string> option_value(std::span<const std::string> args,
 // An unsigned decimal with an optional leading "+"; nothing else, no overflow.
 std::optional<uint64_t> parse_seed(std::string_view text);
 
+// A --scale value: "1" to "4", or "auto" (SCALE_AUTO); nothing else.
+std::optional<uint8_t> parse_scale(std::string_view text);
+
+// The window scale the first --scale asks for; 1 without the option. Nothing
+// when its value is missing or bad, and then `error` holds the one-line refusal.
+std::optional<uint8_t> requested_scale(std::span<const std::string> args, std::string& error);
+
 // Milliseconds since 1970 from the wall clock; 1887 when the clock reads earlier.
 uint64_t clock_seed();
 

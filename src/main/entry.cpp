@@ -56,6 +56,13 @@ int run_entry(std::span<const std::string> args) {
 
   // 2 to 5. Start mark, game folder, progress, the show.
   StartupClock clock;
+  // A bad --scale is refused before anything is loaded.
+  std::string scale_error;
+  const std::optional<uint8_t> scale = requested_scale(args, scale_error);
+  if (!scale) {
+    print_line(stderr, "", scale_error);
+    return 2;
+  }
   const Environment env = read_environment();
   const std::filesystem::path game_folder = resolve_game_folder(env.game_root);
 
@@ -99,8 +106,8 @@ int run_entry(std::span<const std::string> args) {
 
   // 11 and 12. The window and its first present (a failure of which is ignored).
   std::string error;
-  WindowHandle window = open_window(WINDOW_TITLE, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT),
-                                    error);
+  WindowHandle window =
+      open_window(WINDOW_TITLE, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), *scale, error);
   if (!window) {
     print_line(stderr, "could not open the window: ", error);
     return 1;

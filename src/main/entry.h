@@ -7,5 +7,5 @@
 
 // Returns the process exit code: 0 after a normal quit or a passed self-test,
 // 1 after a failed self-test or a window that would not open, 2 for a refused
-// rehearsal.
+// rehearsal or a bad --scale.
 int run_entry(std::span<const std::string> args);

@@ -43,6 +43,13 @@ bool has_event(const std::vector<uint32_t>& events, EventKind kind) {
 
 }  // namespace
 
+PointF canvas_pointer(int32_t window_x, int32_t window_y, uint8_t scale) {
+  const auto axis = [scale](int32_t at, uint32_t size) {
+    return at < 0 ? 0.0f : float(std::min(uint32_t(at) / scale, size - 1));
+  };
+  return {axis(window_x, CANVAS_WIDTH), axis(window_y, CANVAS_HEIGHT)};
+}
+
 uint32_t step_length_ms(std::chrono::nanoseconds since_previous) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_previous).count();
   return uint32_t(std::clamp<int64_t>(ms, 0, MAX_STEP_MS));
@@ -107,8 +114,6 @@ FrameEnd step_frame(GameSession& s, const FrameInput& in, uint64_t now_ms) {
 
 namespace {
 
-float clamp_to(float value, float high) { return std::clamp(value, 0.0f, high); }
-
 KeyFrame read_keys(const PlatformWindow& window) {
   KeyFrame keys;
   keys.space = key_state(window, Key::Space).pressed;
@@ -136,8 +141,9 @@ void run_frame_loop(PlatformWindow& window, GameSession& session) {
     previous_frame = now;
     input.active = window_active(window);
     const PointerState pointer = pointer_state(window);
-    input.x = clamp_to(float(pointer.x), float(CANVAS_WIDTH - 1));
-    input.y = clamp_to(float(pointer.y), float(CANVAS_HEIGHT - 1));
+    const PointF at = canvas_pointer(pointer.x, pointer.y, window_scale(window));
+    input.x = at.x;
+    input.y = at.y;
     input.left = pointer.left;
     input.right = pointer.right;
     input.keys = read_keys(window);

@@ -3,12 +3,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "main/window_scale.h"
+
 struct PlatformWindow {
   SDL_Window* window = nullptr;
-  SDL_Surface* canvas_surface = nullptr;  // wraps the canvas's pixels; made on the first present
+  uint8_t scale = 1;                      // client area = canvas size times this
+  SDL_Surface* canvas_surface = nullptr;  // wraps the canvas's pixels for SDL's own scaler
   const uint32_t* canvas_pixels = nullptr;
   bool open = true;
   std::array<KeyState, KEY_COUNT> keys{};
@@ -33,6 +37,39 @@ bool invisible_driver_chosen_for_us() {
   if (driver == nullptr) return true;
   const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
   return invisible && std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+// The largest scale that fits the desktop the window is placed on (the
+// first); 1 when the desktop cannot be asked.
+uint8_t scale_for_desktop(int32_t width, int32_t height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return fit_scale(usable.w, usable.h, uint32_t(width), uint32_t(height));
+}
+
+// Copies the canvas into the window surface at the window's scale: our own
+// block copy when the surface has the canvas's pixel layout (the usual case),
+// else SDL's scaler, which converts on the way.
+bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface) {
+  if (surface.format->format == SDL_PIXELFORMAT_XRGB8888) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    copy_scaled(canvas, w.scale,
+                PixelTarget{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
+                            uint32_t(surface.h), size_t(surface.pitch)});
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return true;
+  }
+  if (w.canvas_pixels != canvas.pixels.data()) {
+    // The canvas is allocated once, so its wrapper is made once too.
+    if (w.canvas_surface != nullptr) SDL_FreeSurface(w.canvas_surface);
+    w.canvas_surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(canvas.pixels.data()), int(canvas.width), int(canvas.height), 32,
+        int(canvas.width * 4), SDL_PIXELFORMAT_XRGB8888);
+    w.canvas_pixels = w.canvas_surface != nullptr ? canvas.pixels.data() : nullptr;
+  }
+  SDL_Rect whole{0, 0, int(canvas.width) * w.scale, int(canvas.height) * w.scale};
+  return w.canvas_surface != nullptr &&
+         SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &whole) == 0;
 }
 
 void pump_events(PlatformWindow& w) {
@@ -67,7 +104,7 @@ void WindowDeleter::operator()(PlatformWindow* w) const {
   SDL_Quit();
 }
 
-WindowHandle open_window(const std::string& title, int32_t width, int32_t height,
+WindowHandle open_window(const std::string& title, int32_t width, int32_t height, uint8_t scale,
                          std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -84,8 +121,11 @@ WindowHandle open_window(const std::string& title, int32_t width, int32_t height
   // software GL on many desktops) would only add a second, costlier copy.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   WindowHandle handle(new PlatformWindow);
-  handle->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    width, height, SDL_WINDOW_SHOWN);
+  handle->scale = scale == SCALE_AUTO ? scale_for_desktop(width, height)
+                                      : std::clamp<uint8_t>(scale, 1, MAX_SCALE);
+  handle->window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       width * handle->scale, height * handle->scale, SDL_WINDOW_SHOWN);
   if (handle->window == nullptr) {
     error = SDL_GetError();
     return nullptr;
@@ -96,21 +136,8 @@ WindowHandle open_window(const std::string& title, int32_t width, int32_t height
 
 bool present(PlatformWindow& w, const Canvas& canvas) {
   SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-  bool shown = surface != nullptr;
-  if (shown && w.canvas_pixels != canvas.pixels.data()) {
-    // The canvas is allocated once, so its wrapper is made once too; SDL's
-    // blitter copies it straight when the window surface is XRGB as well.
-    if (w.canvas_surface != nullptr) SDL_FreeSurface(w.canvas_surface);
-    w.canvas_surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(canvas.pixels.data()), int(canvas.width), int(canvas.height), 32,
-        int(canvas.width * 4), SDL_PIXELFORMAT_XRGB8888);
-    w.canvas_pixels = w.canvas_surface != nullptr ? canvas.pixels.data() : nullptr;
-  }
-  if (shown) {
-    shown = w.canvas_surface != nullptr &&
-            SDL_BlitSurface(w.canvas_surface, nullptr, surface, nullptr) == 0 &&
-            SDL_UpdateWindowSurface(w.window) == 0;
-  }
+  const bool shown = surface != nullptr && copy_to_surface(w, canvas, *surface) &&
+                     SDL_UpdateWindowSurface(w.window) == 0;
   pump_events(w);
   return shown;
 }
@@ -118,6 +145,8 @@ bool present(PlatformWindow& w, const Canvas& canvas) {
 void set_title(PlatformWindow& w, const std::string& title) {
   SDL_SetWindowTitle(w.window, title.c_str());
 }
+
+uint8_t window_scale(const PlatformWindow& w) { return w.scale; }
 
 bool window_open(const PlatformWindow& w) { return w.open; }
 

@@ -19,7 +19,7 @@ struct KeyState {
 };
 
 struct PointerState {
-  int32_t x = 0;  // client pixels, also while the pointer is outside the window
+  int32_t x = 0;  // window client pixels (not yet divided by the scale), also outside it
   int32_t y = 0;
   bool left = false;
   bool right = false;
@@ -33,13 +33,18 @@ struct WindowDeleter {
 using WindowHandle = std::unique_ptr<PlatformWindow, WindowDeleter>;
 
 // Opens a fixed-size window (caption, close and minimize boxes, never resized
-// or maximized) of the given client size. On failure returns null and sets
-// `error` to the window layer's text.
-WindowHandle open_window(const std::string& title, int32_t width, int32_t height,
+// or maximized) whose client area is the given canvas size times `scale`
+// (1 to MAX_SCALE, or SCALE_AUTO for the largest that fits the desktop). On
+// failure returns null and sets `error` to the window layer's text.
+WindowHandle open_window(const std::string& title, int32_t width, int32_t height, uint8_t scale,
                          std::string& error);
 
-// Shows the canvas 1:1, then processes pending window messages and refreshes
-// the input state. False when the picture could not be shown.
+// The whole-number scale the window shows the canvas at (at least 1).
+uint8_t window_scale(const PlatformWindow& window);
+
+// Shows the canvas, each pixel as a scale x scale block, then processes
+// pending window messages and refreshes the input state. False when the
+// picture could not be shown.
 bool present(PlatformWindow& window, const Canvas& canvas);
 
 void set_title(PlatformWindow& window, const std::string& title);

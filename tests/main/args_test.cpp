@@ -1,10 +1,11 @@
-// Command-line scanning and the seed rule.
+// Command-line scanning, the seed rule and the --scale value.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "main/args.h"
+#include "main/window_scale.h"
 
 namespace {
 
@@ -41,6 +42,36 @@ TEST(Seed, FirstSeedOptionOnlyElseTheClock) {
   EXPECT_GT(derive_seed(Args{"gantrybell", "--seed"}), clock_floor);
   EXPECT_GT(derive_seed(Args{"gantrybell", "--seed", "-42", "--seed", "5"}), clock_floor);
   EXPECT_GT(derive_seed(Args{"gantrybell"}), clock_floor);
+}
+
+TEST(Scale, OneToFourOrAutoElseARefusalOnOneLine) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    std::optional<uint8_t> scale;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {{"g"}, 1, ""},
+      {{"g", "--scale", "1"}, 1, ""},
+      {{"g", "--scale", "2", "--seed", "5"}, 2, ""},
+      {{"g", "--scale", "4"}, 4, ""},
+      {{"g", "--scale", "auto"}, SCALE_AUTO, ""},
+      {{"g", "--scale", "3", "--scale", "9"}, 3, ""},  // only the first counts
+      {{"g", "--scale", "0"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"0\""},
+      {{"g", "--scale", "5"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"5\""},
+      {{"g", "--scale", "x"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"x\""},
+      {{"g", "--scale", "02"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"02\""},
+      {{"g", "--scale", "AUTO"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"AUTO\""},
+      {{"g", "--scale", ""}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"\""},
+      {{"g", "--scale", "2\n\x1b"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto, not \"2??\""},
+      {{"g", "--scale"}, std::nullopt, "--scale takes 1, 2, 3, 4 or auto"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal;
+    EXPECT_EQ(requested_scale(c.args, refusal), c.scale) << c.args.back();
+    EXPECT_EQ(refusal, c.refusal) << c.args.back();
+  }
 }
 
 TEST(Options, MatchWholeArgumentsButNeverTheProgramPath) {

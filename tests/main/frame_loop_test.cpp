@@ -1,5 +1,6 @@
-// The frame loop's rules without a window: step length, focus loss, the title
-// menu's quit, and what a finished week does to the save and the next show.
+// The frame loop's rules without a window: step length, the pointer through
+// the window's scale, focus loss, the title menu's quit, and what a finished
+// week does to the save and the next show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,32 @@ TEST(StepLength, WholeMillisecondsCappedAtOneHundred) {
   EXPECT_EQ(step_length_ms(16'900us), 16u);
   EXPECT_EQ(step_length_ms(100'999us), 100u);
   EXPECT_EQ(step_length_ms(0ns), 0u);
+}
+
+TEST(CanvasPointer, EveryWindowPixelOfABlockIsItsCanvasPixel) {
+  struct Case {
+    uint8_t scale;
+    int32_t x, y;
+    float canvas_x, canvas_y;
+  };
+  const Case cases[] = {
+      {1, 480, 239, 480, 239},
+      {2, 2 * 480 + 1, 2 * 239 + 1, 480, 239},
+      {2, 2 * 480, 2 * 239, 480, 239},
+      {3, 3 * 480 + 2, 3 * 239 + 2, 480, 239},
+      {3, 3 * 480 + 3, 3 * 239, 481, 239},
+      {2, 1919, 1079, 959, 539},  // the last pixel of the window is the canvas's
+      // Outside the window the pointer sits on an edge.
+      {1, -40, 600, 0, 539},
+      {2, 2400, -1, 959, 0},
+      {3, -1, 5000, 0, 539},
+      {2, 1920, 1080, 959, 539},
+  };
+  for (const Case& c : cases) {
+    const PointF at = canvas_pointer(c.x, c.y, c.scale);
+    EXPECT_EQ(at.x, c.canvas_x) << "scale " << int(c.scale) << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(at.y, c.canvas_y) << "scale " << int(c.scale) << " at " << c.x << ", " << c.y;
+  }
 }
 
 struct FrameLoopTest : ::testing::Test {

@@ -47,6 +47,23 @@ expect_exit() {
 shot() { import -window "$win" "png:$1" || fail "screenshot failed"; }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
+# The client area of $win is exactly WIDTH x HEIGHT.
+expect_client_size() {
+  local geometry
+  geometry=$(xwininfo -id "$win")
+  grep -q "Width: $1\$" <<<"$geometry" || fail "client width, wanted $1: $geometry"
+  grep -q "Height: $2\$" <<<"$geometry" || fail "client height, wanted $2: $geometry"
+}
+
+# Crisp at scale 2: every 2 x 2 block is one canvas pixel, so halving the
+# picture and doubling it again gives it back unchanged.
+expect_doubled() {
+  convert "$1" -sample 50% -sample 200% "$work/blocks.png"
+  local blurred
+  blurred=$(differing_pixels "$1" "$work/blocks.png")
+  [ "$blurred" = 0 ] || fail "$(basename "$1") is not made of 2 x 2 blocks ($blurred pixels differ)"
+}
+
 focus_and_key() {
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   sleep 0.2
@@ -57,9 +74,7 @@ case $case_name in
   title_and_escape)
     start_game
     [ "$(xdotool getwindowname "$win")" = "Gantrybell" ] || fail "title is '$(xdotool getwindowname "$win")'"
-    geometry=$(xwininfo -id "$win")
-    grep -q 'Width: 960' <<<"$geometry" || fail "client width: $geometry"
-    grep -q 'Height: 540' <<<"$geometry" || fail "client height: $geometry"
+    expect_client_size 960 540
     focus_and_key Escape
     expect_exit 0
     ;;
@@ -126,6 +141,41 @@ case $case_name in
     else
       [ ! -s "$work/sound.raw" ] || fail "a muted run wrote $(stat -c %s "$work/sound.raw") bytes of sound"
     fi
+    ;;
+  scale_two)
+    start_game --scale 2
+    expect_client_size 1920 1080
+    shot "$work/title.png"
+    expect_doubled "$work/title.png"
+    # "Start the week" at twice its canvas position; unscaled, this spot is
+    # off the canvas's right edge and would start nothing.
+    xdotool mousemove --window "$win" 960 478 mousedown 1 sleep 0.1 mouseup 1
+    for _ in $(seq 1 20); do
+      sleep 0.25
+      shot "$work/after.png"
+      changed=$(differing_pixels "$work/title.png" "$work/after.png")
+      [ "${changed:-0}" -gt 4000 ] && break
+    done
+    [ "${changed:-0}" -gt 4000 ] || fail "a click on Start the week changed only ${changed:-0} pixels"
+    expect_doubled "$work/after.png"   # the night card's lettering too
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
+  scale_auto)
+    start_game --scale auto   # 1920 x 1080 fits in nine tenths of 2560 x 1440; 2880 x 1620 does not
+    expect_client_size 1920 1080
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
+  scale_refused)
+    for value in 5 0 x; do
+      "$game" --scale "$value" >"$work/out" 2>"$work/err"
+      rc=$?
+      [ "$rc" = 2 ] || fail "--scale $value: exit code $rc, wanted 2"
+      [ "$(cat "$work/err")" = "--scale takes 1, 2, 3, 4 or auto, not \"$value\"" ] ||
+        fail "--scale $value: stderr: $(cat "$work/err")"
+      [ ! -s "$work/out" ] || fail "--scale $value wrote to stdout: $(cat "$work/out")"
+    done
     ;;
   no_display)
     env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"

@@ -9,6 +9,7 @@
 # (seen as "SDL chose its offscreen video driver" on a busy machine). Here the
 # server claims a free number itself (-displayfd), never resets when its last
 # client leaves (-noreset), and is reaped before the next test begins.
+# XVFB_SCREEN (WIDTHxHEIGHTxDEPTH, default 1280x800x24) sizes the screen.
 set -uo pipefail
 
 work=$(mktemp -d)
@@ -23,12 +24,14 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A cookie valid for whatever display number the server picks (family "wild").
-touch "$work/cookie" "$work/auth"
-xauth -q -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
-xauth -q -f "$work/cookie" nlist | sed 's/^..../ffff/' | xauth -q -f "$work/auth" nmerge -
+# The server accepts the cookie whatever display number it picks. Clients look
+# theirs up by number as well as by address, so once the number is known they
+# get an entry of their own for it (an entry for :0 alone only served :0).
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+touch "$work/auth" "$work/client-auth"
+xauth -q -f "$work/auth" add :0 . "$cookie"
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$work/auth" -screen 0 1280x800x24 \
+Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$work/auth" -screen 0 "${XVFB_SCREEN:-1280x800x24}" \
   3>"$work/display" 2>"$work/server.log" &
 server=$!
 
@@ -42,4 +45,6 @@ for _ in $(seq 1 600); do   # up to 30 s on a busy machine
 done
 [ -n "$display" ] || { echo "Xvfb did not report a display within 30 s" >&2; exit 1; }
 
-DISPLAY=":$display" XAUTHORITY="$work/auth" "$@"
+xauth -q -f "$work/client-auth" add ":$display" . "$cookie"
+
+DISPLAY=":$display" XAUTHORITY="$work/client-auth" "$@"

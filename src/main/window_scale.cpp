@@ -1,0 +1,102 @@
+// Choosing the window's scale and copying the canvas up to it, block by block.
+#include "main/window_scale.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The window may take 9/10 of the usable desktop in each direction.
+constexpr int64_t FIT_NUMERATOR = 9;
+constexpr int64_t FIT_DENOMINATOR = 10;
+
+bool fits(int64_t size, int64_t desktop) {
+  return size * FIT_DENOMINATOR <= desktop * FIT_NUMERATOR;
+}
+
+uint32_t* target_row(const PixelTarget& target, uint32_t y) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) + target.pitch * y);
+}
+
+#if defined(__SSE2__)
+// Lane l of the j-th group of four output pixels repeats source pixel
+// (4j + l) / S of a group of four: the pshufd immediate that builds it. A
+// variable, so it is a constant even in an unoptimised build.
+template <uint32_t S, size_t J>
+constexpr int REPEAT_LANES = int((4 * J) / S | (4 * J + 1) / S << 2 | (4 * J + 2) / S << 4 |
+                                 (4 * J + 3) / S << 6);
+
+// Four source pixels become S groups of four output pixels, one shuffle each.
+template <uint32_t S, size_t... J>
+void widen_four(const uint32_t* source, uint32_t* out, std::index_sequence<J...>) {
+  const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+  (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * J),
+                    _mm_shuffle_epi32(four, (REPEAT_LANES<S, J>))),
+   ...);
+}
+#endif
+
+// Widens one canvas row into `out_width` pixels, each source pixel written S
+// times: four source pixels at a time where SSE2 is there, then one by one.
+template <uint32_t S>
+void widen_row(const uint32_t* source, uint32_t* out, uint32_t out_width) {
+  if constexpr (S == 1) {
+    std::memcpy(out, source, size_t(out_width) * sizeof(uint32_t));
+    return;
+  }
+  const uint32_t whole = out_width / S;  // source pixels whose block fits whole
+  uint32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= whole; x += 4)
+    widen_four<S>(source + x, out + size_t(x) * S, std::make_index_sequence<S>{});
+#endif
+  for (; x < whole; ++x)
+    for (uint32_t k = 0; k < S; ++k) out[x * S + k] = source[x];
+  // A target that cuts the last block short.
+  for (uint32_t i = whole * S; i < out_width; ++i) out[i] = source[i / S];
+}
+
+// Each canvas row is widened once into the first row of its blocks; the other
+// S - 1 rows are copies of that row, still warm in the cache.
+template <uint32_t S>
+void copy_rows(const Canvas& canvas, const PixelTarget& target, uint32_t out_width,
+               uint32_t out_height) {
+  const size_t row_bytes = size_t(out_width) * sizeof(uint32_t);
+  uint32_t y = 0;
+  for (uint32_t row = 0; y < out_height; ++row) {
+    uint32_t* first = target_row(target, y++);
+    widen_row<S>(canvas.pixels.data() + size_t(row) * canvas.width, first, out_width);
+    for (uint32_t k = 1; k < S && y < out_height; ++k)
+      std::memcpy(target_row(target, y++), first, row_bytes);
+  }
+}
+
+// The loop for each scale, chosen once per copy.
+static_assert(MAX_SCALE == 4, "one loop per scale");
+using CopyRows = void (*)(const Canvas&, const PixelTarget&, uint32_t, uint32_t);
+constexpr CopyRows COPY_ROWS[MAX_SCALE + 1] = {nullptr, copy_rows<1>, copy_rows<2>, copy_rows<3>,
+                                               copy_rows<4>};
+
+}  // namespace
+
+uint8_t fit_scale(int32_t desktop_width, int32_t desktop_height, uint32_t canvas_width,
+                  uint32_t canvas_height) {
+  uint8_t scale = 1;
+  while (scale < MAX_SCALE && fits(int64_t(canvas_width) * (scale + 1), desktop_width) &&
+         fits(int64_t(canvas_height) * (scale + 1), desktop_height))
+    ++scale;
+  return scale;
+}
+
+void copy_scaled(const Canvas& canvas, uint8_t scale, const PixelTarget& target) {
+  if (scale < 1 || scale > MAX_SCALE || target.pixels == nullptr) return;
+  const uint32_t out_width = std::min(canvas.width * scale, target.width);
+  const uint32_t out_height = std::min(canvas.height * scale, target.height);
+  if (out_width == 0 || out_height == 0) return;
+  COPY_ROWS[scale](canvas, target, out_width, out_height);
+}

@@ -1,0 +1,103 @@
+// The window's scale: how much of the desktop it may take, and the block copy
+// that shows the canvas at it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "main/window_scale.h"
+
+namespace {
+
+constexpr uint32_t SENTINEL = 0xDEADBEEF;
+
+// Every pixel different, in a width that leaves a tail after groups of four.
+Canvas numbered_canvas(uint32_t width, uint32_t height) {
+  Canvas canvas = make_canvas(width, height);
+  for (uint32_t i = 0; i < canvas.pixels.size(); ++i) canvas.pixels[i] = 0x010203u * (i + 1);
+  return canvas;
+}
+
+// A window surface of `rows` rows of `pitch_pixels`, of which `width` may be written.
+struct Surface {
+  std::vector<uint32_t> pixels;
+  PixelTarget target;
+
+  Surface(uint32_t width, uint32_t rows, uint32_t pitch_pixels)
+      : pixels(size_t(pitch_pixels) * rows + pitch_pixels, SENTINEL),
+        target{pixels.data(), width, rows, pitch_pixels * sizeof(uint32_t)} {}
+  uint32_t at(uint32_t x, uint32_t y) const { return pixels[size_t(y) * pitch_pixels() + x]; }
+  uint32_t pitch_pixels() const { return uint32_t(target.pitch / sizeof(uint32_t)); }
+};
+
+// Pixel (x, y) of the window is canvas pixel (x / scale, y / scale) wherever
+// the target reaches; row padding and everything past the target is untouched.
+void expect_blocks(const Canvas& canvas, uint8_t scale, const Surface& surface) {
+  for (uint32_t y = 0; y <= surface.target.height; ++y) {
+    for (uint32_t x = 0; x < surface.pitch_pixels(); ++x) {
+      const bool inside = x < surface.target.width && y < surface.target.height;
+      const uint32_t want =
+          inside ? canvas.pixels[size_t(y / scale) * canvas.width + x / scale] : SENTINEL;
+      ASSERT_EQ(surface.at(x, y), want) << "scale " << int(scale) << " at " << x << ", " << y;
+    }
+  }
+}
+
+TEST(CopyScaled, EveryCanvasPixelBecomesAWholeBlock) {
+  const Canvas canvas = numbered_canvas(13, 5);
+  for (uint8_t scale = 1; scale <= MAX_SCALE; ++scale) {
+    Surface surface(13 * scale, 5 * scale, 13 * scale + 3);  // padded rows
+    copy_scaled(canvas, scale, surface.target);
+    expect_blocks(canvas, scale, surface);
+  }
+}
+
+TEST(CopyScaled, TheFullCanvasAtTwoAndThree) {
+  const Canvas canvas = numbered_canvas(CANVAS_WIDTH, CANVAS_HEIGHT);
+  for (uint8_t scale : {2, 3}) {
+    Surface surface(CANVAS_WIDTH * scale, CANVAS_HEIGHT * scale, CANVAS_WIDTH * scale);
+    copy_scaled(canvas, scale, surface.target);
+    expect_blocks(canvas, scale, surface);
+  }
+}
+
+TEST(CopyScaled, ASmallerTargetGetsThePartThatFits) {
+  const Canvas canvas = numbered_canvas(13, 5);
+  for (uint8_t scale : {2, 3}) {
+    // The last block cut short in both directions, and a target far smaller.
+    for (const auto& [width, height] : {std::pair{13u * scale - 1, 5u * scale - 2}, {7u, 2u}}) {
+      Surface surface(width, height, 13 * scale + 1);
+      copy_scaled(canvas, scale, surface.target);
+      expect_blocks(canvas, scale, surface);
+    }
+  }
+}
+
+TEST(CopyScaled, AScaleOutOfRangeWritesNothing) {
+  const Canvas canvas = numbered_canvas(4, 4);
+  for (uint8_t scale : {0, 5}) {
+    Surface surface(20, 20, 20);
+    copy_scaled(canvas, scale, surface.target);
+    for (uint32_t pixel : surface.pixels) ASSERT_EQ(pixel, SENTINEL);
+  }
+}
+
+TEST(FitScale, LargestWindowWithinNineTenthsOfTheDesktop) {
+  struct Case {
+    int32_t width, height;
+    uint8_t scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1},  // 1920 x 1080 would leave no room for a caption
+      {2560, 1440, 2},  // 1920 x 1080 fits in 2304 x 1296
+      {2134, 1200, 2},  // just: 2134 x 0.9 = 1920.6 and 1200 x 0.9 = 1080
+      {2133, 1200, 1},  // 2133 x 0.9 = 1919.7
+      {3840, 2160, 3}, {5120, 2880, 4}, {7680, 4320, 4},  // never beyond the largest --scale
+      {3840, 1000, 1},                                    // the shorter side decides
+      {800, 600, 1},                                      // smaller than the canvas: still 1
+      {0, 0, 1},       {-5, 4000, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fit_scale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+}
+
+}  // namespace
