@@ -45,7 +45,10 @@ expect_exit() {
 }
 
 shot() { import -window "$win" "png:$1" || fail "screenshot failed"; }
-differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# The count as a whole number: compare writes large counts as 2.01295e+06.
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | awk '/^[0-9.e+]+$/ { printf "%d\n", $1; next } { print }'
+}
 
 # The client area of $win is exactly WIDTH x HEIGHT.
 expect_client_size() {
