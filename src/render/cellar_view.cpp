@@ -45,13 +45,16 @@ constexpr int32_t SLOT_PROP_SIZE = 44;
 void draw_room(Canvas& canvas) {
   const int32_t width = int32_t(canvas.width);
   fill_rect(canvas, 0, CELLAR_TOP, width, int32_t(canvas.height) - CELLAR_TOP, NIGHT);
+  // The mortar is one-pixel lines along the axes between whole-pixel ends: the
+  // line from (0, y) to (960, y) stamps exactly the pixels x = 0..960 of row y,
+  // and a joint from (x, y) to (x, y + 19) the rows y..y + 19 (reaching the next
+  // course's line) of column x. Filled as those rectangles, not stamp by stamp.
   for (int32_t k = 0; k < COURSES; ++k) {
-    const float y = float(COURSE_TOP + COURSE_HEIGHT * k);
-    draw_line(canvas, 0.0f, y, float(CANVAS_WIDTH), y, 1.0f, MORTAR);
+    const int32_t y = COURSE_TOP + COURSE_HEIGHT * k;
+    fill_rect(canvas, 0, y, int32_t(CANVAS_WIDTH) + 1, 1, MORTAR);
     const int32_t offset = k % 2 == 1 ? BRICK_WIDTH / 2 : 0;
     for (int32_t j = 0; j < JOINTS_PER_COURSE; ++j) {
-      const float x = float(BRICK_WIDTH * j + offset);
-      draw_line(canvas, x, y, x, y + float(COURSE_HEIGHT), 1.0f, MORTAR);
+      fill_rect(canvas, BRICK_WIDTH * j + offset, y, 1, COURSE_HEIGHT + 1, MORTAR);
     }
   }
   fill_rect(canvas, 0, 262, width, 6, BEAM);

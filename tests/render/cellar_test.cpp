@@ -77,6 +77,23 @@ TEST_F(CellarTest, OddBrickCoursesAreOffsetByHalfABrick) {
   EXPECT_EQ(at(800, 295), NIGHT);
   EXPECT_EQ(at(810, 285), MORTAR);  // the course line between them
   EXPECT_EQ(at(810, 264), BEAM);    // course 0's own line lies under the top beam
+
+  // A patch of bare wall is the fourteen courses of one-pixel mortar lines.
+  Canvas wall = make_canvas();
+  fill_rect(wall, 0, 0, 960, 540, NIGHT);
+  for (int32_t k = 0; k < 14; ++k) {
+    const float y = float(266 + 19 * k);
+    draw_line(wall, 0, y, 960, y, 1, MORTAR);
+    for (int32_t j = 0; j < 25; ++j) {
+      const float x = float(40 * j + (k % 2 ? 20 : 0));
+      draw_line(wall, x, y, x, y + 19, 1, MORTAR);
+    }
+  }
+  for (int32_t y = 268; y < 300; ++y) {
+    for (int32_t x = 750; x < 848; ++x) {
+      ASSERT_EQ(at(x, y), wall.pixels[size_t(y) * 960 + size_t(x)]) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(CellarTest, TheMainLampBrightensWithTheLegend) {
