@@ -151,6 +151,8 @@ TEST(FastMatchesReference, GlowAtFrameSize) {
                         {480, 270, nan, 0.5f},
                         {480, 270, 100, nan},
                         {inf, 270, inf, 0.5f},
+                        {300, -50, 200, 0.7f},
+                        {300, 20, 200, 0.7f},
                         {1e9f, 270, 2e9f, 0.5f},
                         {480, 270, 3e4f, 0.6f},
                         // Rows whose rounded weights end a column beyond, or short

@@ -195,36 +195,53 @@ struct LightVectors {
   F8 cx, r, strength, red, green, blue;
 };
 
-// Eight pixels at columns x on a row dy2 from the centre, all of them lit.
-CANVAS_INLINE U8 glow8(U8 before, F8 x, F8 dy2, const LightVectors& v) {
+// The weights of eight pixels at columns x on a row dy2 from the centre, all
+// of them lit (so the weight is above MIN_WEIGHT and only capped at 1).
+CANVAS_INLINE F8 weights8(F8 x, F8 dy2, const LightVectors& v) {
   const F8 dx = x - v.cx;
   const F8 q = sqrt8(dx * dx + dy2) / v.r;
   const F8 u = 1.0f - min_one(q);
-  return blend_pixels8(before, v.red, v.green, v.blue, min_one(u * u * v.strength));
+  return min_one(u * u * v.strength);
 }
 
-// The lit run first..last of one row, eight pixels at a time.
-CANVAS_INLINE void glow_run(uint32_t* row, int32_t first, int32_t last, F8 dy2,
+CANVAS_INLINE void blend8_at(uint32_t* out, F8 k, const LightVectors& v) {
+  store8(out, blend_pixels8(load8(out), v.red, v.green, v.blue, k));
+}
+
+// The lit run first..last of a row, eight pixels at a time; `twin`, when set,
+// is the row mirrored about the centre, whose weights are the same.
+CANVAS_INLINE void glow_run(uint32_t* row, uint32_t* twin, int32_t first, int32_t last, F8 dy2,
                             const LightVectors& v) {
   const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
-  uint32_t* out = row + first;
   const size_t n = size_t(last - first) + 1;
   if (n < 8) {
-    uint32_t part[8] = {};
-    std::memcpy(part, out, n * sizeof *out);
-    store8(part, glow8(load8(part), splat(float(first)) + lanes, dy2, v));
-    std::memcpy(out, part, n * sizeof *out);
+    const F8 k = weights8(splat(float(first)) + lanes, dy2, v);
+    for (uint32_t* out : {row, twin}) {
+      if (!out) continue;
+      uint32_t part[8] = {};
+      std::memcpy(part, out + first, n * sizeof *out);
+      blend8_at(part, k, v);
+      std::memcpy(out + first, part, n * sizeof *out);
+    }
     return;
   }
   // The last eight pixels are worked out from the canvas before the loop
   // writes any of them and stored after it: where they overlap its last
   // stores they carry the same values, so no pixel is blended twice.
-  const U8 tail = glow8(load8(out + n - 8), splat(float(last - 7)) + lanes, dy2, v);
+  uint32_t* row_end = row + first + n - 8;
+  uint32_t* twin_end = twin ? twin + first + n - 8 : nullptr;
+  const F8 k_end = weights8(splat(float(last - 7)) + lanes, dy2, v);
+  const U8 row_tail = blend_pixels8(load8(row_end), v.red, v.green, v.blue, k_end);
+  const U8 twin_tail =
+      twin_end ? blend_pixels8(load8(twin_end), v.red, v.green, v.blue, k_end) : U8{};
   F8 x = splat(float(first)) + lanes;
-  for (size_t i = 0; i + 8 <= n; i += 8, x += 8.0f) {
-    store8(out + i, glow8(load8(out + i), x, dy2, v));
+  for (size_t i = first; i + 8 <= size_t(first) + n; i += 8, x += 8.0f) {
+    const F8 k = weights8(x, dy2, v);
+    blend8_at(row + i, k, v);
+    if (twin) blend8_at(twin + i, k, v);
   }
-  store8(out + n - 8, tail);
+  store8(row_end, row_tail);
+  if (twin_end) store8(twin_end, twin_tail);
 }
 
 // A glow of positive radius and strength with a finite centre, row by row
@@ -237,6 +254,15 @@ struct GlowArea {
   double reach;
 };
 
+// Rows mirrored about a centre on a whole row have the same dy * dy (every
+// offset is a whole number, exact in floats here), so one set of weights
+// serves both. Returns the centre row, or a row no box reaches.
+int64_t mirror_row(float cy) {
+  constexpr float EXACT = 1 << 22;  // whole numbers this size and their offsets are exact
+  if (std::fabs(cy) < EXACT && cy == std::floor(cy)) return int64_t(cy);
+  return INT64_MIN / 4;
+}
+
 CANVAS_CLONES void glow_rows(const GlowArea& area) {
   const Light& g = area.light;
   const LightVectors v = {splat(g.cx),
@@ -245,12 +271,19 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
                           splat(float(red(g.colour))),
                           splat(float(green(g.colour))),
                           splat(float(blue(g.colour)))};
-  for (int32_t j = area.box.y0; j < area.box.y1; ++j) {
+  const int64_t centre = mirror_row(g.cy);
+  const Box& box = area.box;
+  for (int32_t j = box.y0; j < box.y1; ++j) {
+    const int64_t mirror = 2 * centre - j;
+    if (mirror < j && mirror >= box.y0) continue;  // drawn with its twin
+    const bool twinned = mirror > j && mirror < box.y1;
     const float dy = float(j) - g.cy;
     const float dy2 = dy * dy;
     int32_t first, last;
-    if (!lit_run(g, area.box.x0, area.box.x1, dy2, area.reach, first, last)) continue;
-    glow_run(area.pixels + size_t(j) * area.stride, first, last, splat(dy2), v);
+    if (!lit_run(g, box.x0, box.x1, dy2, area.reach, first, last)) continue;
+    uint32_t* row = area.pixels + size_t(j) * area.stride;
+    uint32_t* twin = twinned ? area.pixels + size_t(mirror) * area.stride : nullptr;
+    glow_run(row, twin, first, last, splat(dy2), v);
   }
 }
 
