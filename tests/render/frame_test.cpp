@@ -1,13 +1,12 @@
 // compose_frame: floor, trapdoor holes, fuse and flame, hints, the prop in hand,
 // tooltips, buttons, the night card and the credits replacing everything.
-#include "render/frame.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "render/cellar_view.h"
+#include "render/frame.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
 #include "render/title_sheet.h"
@@ -77,8 +76,7 @@ struct FrameTest : ::testing::Test {
   void rig_with_step(StepView step, uint8_t done = 0) {
     show.phase = Phase::Rig;
     show.step_count = uint8_t(done + 1);
-    for (uint8_t i = 0; i < done; ++i)
-      show.step_view[i] = StepView{.done = true, .show_prop = true};
+    for (uint8_t i = 0; i < done; ++i) show.step_view[i] = StepView{.done = true, .show_prop = true};
     show.step_view[done] = step;
   }
 };
@@ -89,10 +87,8 @@ TEST_F(FrameTest, FuseBurnsDownToThePatienceLeft) {
     float fraction;
     int32_t end;
   };
-  const Case cases[] = {{Phase::Rig, 0.5f, 480},
-                        {Phase::Result, 1.7f, 950},
-                        {Phase::Rig, -0.2f, 10},
-                        {Phase::Title, 0.3f, 950},
+  const Case cases[] = {{Phase::Rig, 0.5f, 480},   {Phase::Result, 1.7f, 950},
+                        {Phase::Rig, -0.2f, 10},   {Phase::Title, 0.3f, 950},
                         {Phase::NightEnd, 0.25f, 245}};
   for (const Case& c : cases) {
     show.phase = c.phase;
@@ -214,16 +210,13 @@ TEST_F(FrameTest, TakeHintPointsAtTheFirstShelfSlotWithTheProp) {
 }
 
 TEST_F(FrameTest, LearnedGesturesStayLearnedAcrossWeeks) {
-  rig_with_step(
-      {.needs_prop = false, .show_prop = true, .station = uint8_t(Station::TrapdoorRight)});
+  rig_with_step({.needs_prop = false, .show_prop = true, .station = uint8_t(Station::TrapdoorRight)});
   draw(100, {make_event(EventKind::StepDone, uint8_t(Station::TrapdoorLeft))});
   EXPECT_TRUE(no_overlay(100));
 
   show = new_show(12, SaveData{});  // the shell's fresh week
-  rig_with_step(
-      {.needs_prop = false, .show_prop = true, .station = uint8_t(Station::TrapdoorRight)});
-  draw(90000,
-       {make_event(EventKind::NightBegan, 1), make_event16(EventKind::TrickAnnounced, 0, 0)});
+  rig_with_step({.needs_prop = false, .show_prop = true, .station = uint8_t(Station::TrapdoorRight)});
+  draw(90000, {make_event(EventKind::NightBegan, 1), make_event16(EventKind::TrickAnnounced, 0, 0)});
   EXPECT_TRUE(no_overlay(90000));
 }
 
