@@ -66,8 +66,8 @@ void BM_ComposeFrame(benchmark::State& bench, Phase phase) {
   const uint64_t before = heap_allocations();
   for (auto _ : bench) {
     scene.now_ms += 16;
-    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, scene.now_ms,
-                  {});
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
+                  scene.now_ms, {});
     benchmark::DoNotOptimize(scene.canvas.pixels.data());
     ++frames;
   }
@@ -81,8 +81,8 @@ void BM_ComposeCredits(benchmark::State& bench) {
   scene.feed({});
   for (auto _ : bench) {
     scene.now_ms += 16;
-    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, scene.now_ms,
-                  {});
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
+                  scene.now_ms, {});
     benchmark::DoNotOptimize(scene.canvas.pixels.data());
   }
 }
