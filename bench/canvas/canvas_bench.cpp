@@ -124,4 +124,43 @@ void BM_blit_scaled_48_to_96(benchmark::State& state) {
 }
 BENCHMARK(BM_blit_scaled_48_to_96);
 
+// The cellar's three large lights at their widest, as one frame draws them: the
+// main lamp at legend 100, the wall lamp and the trolley's target glow.
+template <typename Glow>
+void cellar_lights(Canvas& canvas, Glow glow_fn) {
+  glow_fn(canvas, 598.0f, 281.0f, 374.4f, 0xF2B652, 0.5f);
+  glow_fn(canvas, 150.0f, 280.0f, 197.6f, 0xF2B652, 0.2f);
+  glow_fn(canvas, 526.0f, 506.0f, 308.0f, 0xF2B652, 0.34f);
+}
+
+void BM_glow_cellar_lights(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    cellar_lights(canvas, glow);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_glow_cellar_lights)->Unit(benchmark::kMicrosecond);
+
+// The plain per-pixel rule over the same lights, for scale.
+void BM_glow_cellar_lights_reference(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    cellar_lights(canvas, canvas_reference::glow);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_glow_cellar_lights_reference)->Unit(benchmark::kMicrosecond);
+
+// A slot's hover light and a sabotage device's glow: the small ones.
+void BM_glow_cellar_small(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    glow(canvas, 187.0f, 318.0f, 40.0f, 0xF2B652, 0.35f);
+    glow(canvas, 904.0f, 371.0f, 52.0f, 0xC0503A, 0.23f);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_glow_cellar_small);
+
 }  // namespace

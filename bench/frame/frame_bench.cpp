@@ -88,6 +88,42 @@ void BM_ComposeCredits(benchmark::State& bench) {
   }
 }
 
+// The cellar at its most expensive: a famous cellar (legend 100, the main
+// lamp's light at its widest), the trolley's target glow, the pointer over a
+// slot and the needed prop ringed on another, every sabotage on offer.
+void BM_ComposeFrameLit(benchmark::State& bench, Phase phase) {
+  Scene scene;
+  Show& show = scene.show;
+  show.legend = 100.0f;
+  show.holding = false;
+  uint8_t needed = 0;
+  for (uint8_t slot = 0; slot < SHELF_SLOTS; ++slot) {
+    if (slot != 2 && show.shelf[slot] != NONE_U8) needed = show.shelf[slot];
+  }
+  show.step_view[0] = {.needs_prop = true,
+                       .prop = needed,
+                       .show_prop = true,
+                       .show_station = true,
+                       .station = uint8_t(Station::Trolley)};
+  show.station_view[uint8_t(Station::Trolley)].target = true;
+  show.sabotage_offered = {true, true, true};
+  scene.gesture.pointer_x = 187.0f;  // over slot 2
+  scene.gesture.pointer_y = 320.0f;
+  show.phase = phase;
+  if (phase == Phase::NightCard) show.phase_ms = 0;
+  for (int i = 0; i < 3; ++i) scene.feed({});
+
+  uint64_t frames = 0;
+  const uint64_t before = heap_allocations();
+  for (auto _ : bench) {
+    scene.now_ms += 16;
+    compose_frame(scene.state, scene.canvas, show, scene.menu, scene.gesture, scene.now_ms, {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+    ++frames;
+  }
+  bench.counters["allocs_per_frame"] = double(heap_allocations() - before) / double(frames);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_ComposeFrame, title, Phase::Title)->Unit(benchmark::kMicrosecond);
@@ -99,6 +135,14 @@ BENCHMARK_CAPTURE(BM_ComposeFrame, between, Phase::Between)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_ComposeFrame, night_end, Phase::NightEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ComposeFrame, ending, Phase::Ending)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeCredits)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, title, Phase::Title)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, night_card, Phase::NightCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, announce, Phase::Announce)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, rig, Phase::Rig)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, result, Phase::Result)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, between, Phase::Between)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, night_end, Phase::NightEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeFrameLit, ending, Phase::Ending)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

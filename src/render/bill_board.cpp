@@ -28,7 +28,6 @@ constexpr int32_t BOARD_CENTRE = BOARD_WIDTH / 2;
 constexpr int32_t SHORT_BOARD = 50;  // a board of one short line keeps this height
 constexpr int32_t SHORT_TEXT = 37;
 constexpr int32_t BOARD_MARGIN = 14;
-constexpr uint32_t ROPE = 0xA88B5A;
 constexpr uint32_t RIDER_PAPER = 0xF2D58A;
 constexpr uint32_t STRIKE_RED = 0xA8261E;
 

@@ -21,8 +21,8 @@ void draw_crosses(Canvas& canvas) {
   for (int32_t k = 0; k < 5; ++k) {
     const int32_t cx = 737 + (17 * k) % 34;
     const int32_t cy = 110 + 21 * k;
-    fill_rect(canvas, cx, cy, 7, 1, STAGE_GOLD);
-    fill_rect(canvas, cx + 3, cy - 3, 1, 7, STAGE_GOLD);
+    fill_rect(canvas, cx, cy, 7, 1, GOLD);
+    fill_rect(canvas, cx + 3, cy - 3, 1, 7, GOLD);
   }
 }
 
@@ -33,7 +33,7 @@ void draw_gauge(Canvas& canvas, float standing) {
   const int32_t g = trunc_i32(float(GAUGE_ROWS) * fallen);
   fill_rect(canvas, 746, 160 - g, 22, g, GAUGE_SHADOW);
   for (int32_t i = 0; i < g / ROWS_PER_LINK; ++i) {
-    fill_ring(canvas, 757.0f, float(156 - 8 * i), 4.0f, 1.5f, STAGE_IRON);
+    fill_ring(canvas, 757.0f, float(156 - 8 * i), 4.0f, 1.5f, IRON);
   }
 }
 
@@ -47,8 +47,8 @@ void draw_face(Canvas& canvas) {
 }
 
 void draw_padlock(Canvas& canvas) {
-  fill_ring(canvas, 757.0f, 176.0f, 5.0f, 2.0f, STAGE_IRON);
-  draw_panel(canvas, 750, 179, 14, 12, STAGE_GOLD);
+  fill_ring(canvas, 757.0f, 176.0f, 5.0f, 2.0f, IRON);
+  draw_panel(canvas, 750, 179, 14, 12, GOLD);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void draw_cabinet(Canvas& canvas, const StageFrame& frame) {
   draw_panel(canvas, 732, 98, 50, 118, CABINET);
   draw_crosses(canvas);
   fill_rect(canvas, 729, 90, 56, 10, INK);  // lintel
-  fill_rect(canvas, 731, 92, 52, 6, STAGE_GOLD);
+  fill_rect(canvas, 731, 92, 52, 6, GOLD);
   draw_gauge(canvas, frame.show.standing);
   const bool in_cabinet = frame.show.stage_mood >= 3;
   if (in_cabinet && !frame.pictures.fennick_shade.has_value()) draw_face(canvas);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::array<uint32_t, 3> CONFETTI = {0xD2A43C, 0xA8261E, 0xF4F1EA};
-constexpr uint32_t CABBAGE = 0x7FA24A;
 constexpr uint32_t CURTAIN = 0x6E1612;
 constexpr uint32_t CURTAIN_FOLD = 0x50100E;
 constexpr uint32_t BOW_LIGHT = 0xFFE8B0;

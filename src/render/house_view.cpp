@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "render/house_parts.h"
+#include "render/palette.h"
 #include "render/render_state.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr float CABBAGE_FLIGHT_MS = 900.0f;
 constexpr float CABBAGE_LANDING_Y = 210.0f;
 constexpr float CABBAGE_ARC = 260.0f;
 constexpr float SPLAT_Y = 216.0f;
-constexpr uint32_t CABBAGE = 0x7FA24A;
 constexpr uint32_t SPLAT = 0x6B863E;
 
 }  // namespace

@@ -183,7 +183,7 @@ void draw_figure(Canvas& canvas, uint8_t mood, float mx, float y, float t, bool 
   if (mood == 0) {
     draw_line(canvas, x - 22.0f, y - 44.0f, x - 28.0f, y - 2.0f, 3.0f, INK);
     fill_disc(canvas, x - 22.0f, y - 46.0f, 4.5f, INK);
-    fill_disc(canvas, x - 22.0f, y - 46.0f, 3.0f, STAGE_GOLD);
+    fill_disc(canvas, x - 22.0f, y - 46.0f, 3.0f, GOLD);
   }
   draw_head(canvas, x, y, mood, t, talks);
 }

@@ -83,10 +83,10 @@ void draw_grade_effect(Canvas& canvas, const StageFrame& frame, float mx) {
   const float g = float(*age);
   switch (*mark.grade) {
     case Grade::Perfect:
-      draw_sparkle_ring(canvas, mx, g, 14, STAGE_GOLD);
+      draw_sparkle_ring(canvas, mx, g, 14, GOLD);
       break;
     case Grade::Good:
-      draw_sparkle_ring(canvas, mx, g, 8, STAGE_GOLD);
+      draw_sparkle_ring(canvas, mx, g, 8, GOLD);
       break;
     case Grade::Accident:
       draw_sparkle_ring(canvas, mx, g, 8, ACCIDENT_SPARKLE);

@@ -1,11 +1,11 @@
 // Prop and station icons: 25 small vector shapes and six line icons.
-#include "render/icons.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
 
+#include "render/icons.h"
+#include "render/palette.h"
 #include "sim/content.h"
 
 namespace {
@@ -13,13 +13,9 @@ namespace {
 constexpr float REFERENCE_SIZE = 44.0f;
 constexpr float OUTLINE = 1.5f;  // disc outlines stay this wide at every size
 
-constexpr uint32_t GOLD = 0xD2A43C;
 constexpr uint32_t RED = 0xA8261E;
-constexpr uint32_t IRON = 0x4C4A46;
-constexpr uint32_t PAPER = 0xEADBB8;
 constexpr uint32_t CREAM = 0xF2EBDA;
 constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t ROPE = 0xA88B5A;
 
 // Each channel moved the fraction f of the way toward `target`, rounded.
 uint32_t mix_toward(uint32_t colour, uint32_t target, float f) {
@@ -33,8 +29,12 @@ uint32_t mix_toward(uint32_t colour, uint32_t target, float f) {
   return out;
 }
 
-uint32_t light(uint32_t c, float f = 0.35f) { return mix_toward(c, 0xFFFFFF, f); }
-uint32_t shaded(uint32_t c, float f) { return mix_toward(c, INK, f); }
+uint32_t light(uint32_t c, float f = 0.35f) {
+  return mix_toward(c, 0xFFFFFF, f);
+}
+uint32_t shaded(uint32_t c, float f) {
+  return mix_toward(c, INK, f);
+}
 
 // Drawing in a shape's reference units: (dx, dy) lies at (cx + dx s, cy + dy s).
 struct Pen {
@@ -69,8 +69,7 @@ struct Pen {
                colour);
   }
   void rect(float dx, float dy, float w_px, float h_px, uint32_t colour) const {
-    fill_rect(canvas, trunc_i32(x(dx)), trunc_i32(y(dy)), trunc_i32(w_px), trunc_i32(h_px),
-              colour);
+    fill_rect(canvas, trunc_i32(x(dx)), trunc_i32(y(dy)), trunc_i32(w_px), trunc_i32(h_px), colour);
   }
   void polygon(std::initializer_list<PointF> offsets, uint32_t colour, bool outlined) const {
     std::array<PointF, 16> points{};
@@ -314,26 +313,28 @@ void draw_umbrella(const Pen& p) {
 
 using ShapeFn = void (*)(const Pen&);
 constexpr std::array<ShapeFn, PROP_SHAPE_COUNT> SHAPES = {
-    draw_bird,    draw_turnip,    draw_fish,     draw_watch,  draw_hat,     draw_cabbage,
-    draw_saw,     draw_sack,      draw_jar,      draw_case,   draw_ball,    draw_bottle,
-    draw_cards,   draw_candle,    draw_bouquet,  draw_teapot, draw_mirror,  draw_key,
-    draw_egg,     draw_music_box, draw_squirrel, draw_milk,   draw_token,   draw_sausages,
-    draw_umbrella};
+    draw_bird,     draw_turnip, draw_fish,  draw_watch,    draw_hat,
+    draw_cabbage,  draw_saw,    draw_sack,  draw_jar,      draw_case,
+    draw_ball,     draw_bottle, draw_cards, draw_candle,   draw_bouquet,
+    draw_teapot,   draw_mirror, draw_key,   draw_egg,      draw_music_box,
+    draw_squirrel, draw_milk,   draw_token, draw_sausages, draw_umbrella};
 
 struct KeyedShape {
   std::string_view key;
   uint8_t shape;
 };
 constexpr KeyedShape KEYED_SHAPES[] = {
-    {"dove", 0},     {"pigeon", 0}, {"turnip", 1},  {"herring", 2},   {"watch", 3},
-    {"hat", 4},      {"cabbage", 5},    {"saw", 6},     {"ball", 10},     {"bottle", 11},
-    {"cards", 12},   {"candle", 13},    {"flowers", 14}, {"teapot", 15},  {"mirror", 16},
-    {"key", 17},     {"egg", 18},       {"musicbox", 19}, {"squirrel", 20}, {"milk", 21},
-    {"token", 22},   {"sausages", 23},  {"umbrella", 24}};
+    {"dove", 0},   {"pigeon", 0},    {"turnip", 1},    {"herring", 2},   {"watch", 3},
+    {"hat", 4},    {"cabbage", 5},   {"saw", 6},       {"ball", 10},     {"bottle", 11},
+    {"cards", 12}, {"candle", 13},   {"flowers", 14},  {"teapot", 15},   {"mirror", 16},
+    {"key", 17},   {"egg", 18},      {"musicbox", 19}, {"squirrel", 20}, {"milk", 21},
+    {"token", 22}, {"sausages", 23}, {"umbrella", 24}};
 
 constexpr uint8_t GENERIC_SHAPES[] = {7, 8, 9, 10, 11};
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool same_key(std::string_view table_key, std::string_view key) {
   if (table_key.size() != key.size()) return false;

@@ -7,6 +7,7 @@
 #include "render/event_memory.h"
 #include "render/house_parts.h"
 #include "render/house_view.h"
+#include "render/palette.h"
 #include "sim/show.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr uint32_t LAMP_GLOW = 0xFFC070;
 constexpr float LAMP_RADIUS = 70.0f;
 constexpr float LAMP_STRENGTH = 0.1f;
 constexpr uint32_t BALCONY_RED = 0xA8261E;
-constexpr uint32_t GOLD = 0xD2A43C;
 
 constexpr std::array<uint32_t, 4> COATS = {0x2B2A3A, 0x3C2A22, 0x23302A, 0x4A2A3A};
 constexpr uint32_t BONNET = 0x6A3A5A;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "render/canvas/canvas.h"
+#include "render/palette.h"
 #include "sim/types.h"
 
 struct PictureSet;
@@ -14,10 +15,8 @@ struct Show;
 
 // Colours the scenery shares with the magician's layers.
 constexpr uint32_t STAGE_FLOOR = 0x7A5534;
-constexpr uint32_t STAGE_GOLD = 0xD2A43C;
 constexpr uint32_t STAGE_SKIN = 0xE2B48C;
 constexpr uint32_t STAGE_WHITE = 0xF4F1EA;
-constexpr uint32_t STAGE_IRON = 0x4C4A46;
 
 // The stage's rows: 0..235 of the canvas; the stage floor's front edge is row 236.
 constexpr int32_t STAGE_ROWS = 236;

@@ -49,7 +49,7 @@ void draw_side_drape(Canvas& canvas, int32_t x0) {
   fill_rect(canvas, x0, 34, 30, 162, CURTAIN_RED);
   for (int32_t fold : {4, 13, 22}) fill_rect(canvas, x0 + fold, 34, 3, 162, FOLD_RED);
   // The tie-back cord: 34 gold dots from the floor's edge up to the right.
-  draw_line(canvas, float(x0), 196.0f, float(x0 + 30), 184.0f, 2.0f, STAGE_GOLD);
+  draw_line(canvas, float(x0), 196.0f, float(x0 + 30), 184.0f, 2.0f, GOLD);
 }
 
 }  // namespace
@@ -82,10 +82,10 @@ void draw_proscenium(Canvas& canvas) {
   fill_rect(canvas, 150, 0, 18, 236, CURTAIN_RED);
   fill_rect(canvas, 792, 0, 18, 236, CURTAIN_RED);
   fill_rect(canvas, 150, 0, 660, 34, CURTAIN_RED);
-  fill_rect(canvas, 164, 34, 4, 162, STAGE_GOLD);
-  fill_rect(canvas, 792, 34, 4, 162, STAGE_GOLD);
-  fill_rect(canvas, 150, 0, 3, 236, STAGE_GOLD);
-  fill_rect(canvas, 807, 0, 3, 236, STAGE_GOLD);
+  fill_rect(canvas, 164, 34, 4, 162, GOLD);
+  fill_rect(canvas, 792, 34, 4, 162, GOLD);
+  fill_rect(canvas, 150, 0, 3, 236, GOLD);
+  fill_rect(canvas, 807, 0, 3, 236, GOLD);
   draw_side_drape(canvas, 168);
   draw_side_drape(canvas, 762);
   // The valance: a dark rim shows below each bright scallop.
@@ -104,7 +104,7 @@ void draw_footlights(Canvas& canvas, uint64_t now_ms) {
   const float t = float(now_ms);
   for (int32_t k = 0; k < FOOTLIGHTS; ++k) {
     const int32_t lx = 186 + 31 * k;
-    fill_rect(canvas, lx - 5, 229, 10, 6, STAGE_IRON);
+    fill_rect(canvas, lx - 5, 229, 10, 6, IRON);
     const float flicker = 0.4f * std::sin(float(k) + 0.013f * t);
     fill_disc(canvas, float(lx), 228.0f, 2.5f + flicker, BULB);
   }

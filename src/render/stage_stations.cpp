@@ -62,7 +62,7 @@ void draw_trolley(Canvas& canvas, const StageFrame& frame) {
   draw_panel(canvas, x, 196, 64, 18, WOOD);
   for (int32_t wheel : {x + 12, x + 52}) {
     fill_disc(canvas, float(wheel), 216.0f, 6.5f, INK);
-    fill_disc(canvas, float(wheel), 216.0f, 5.0f, STAGE_IRON);
+    fill_disc(canvas, float(wheel), 216.0f, 5.0f, IRON);
   }
   if (const std::optional<uint8_t> prop = carried(frame, Station::Trolley)) {
     draw_stage_prop(canvas, frame.pictures, *prop, float(x + 32), 184.0f, 30.0f);
@@ -112,7 +112,7 @@ void draw_backcloth(Canvas& canvas, const StageFrame& frame) {
   if (!(a > SHOWS)) return;
   const int32_t drop = trunc_i32(120.0f * a);
   fill_rect(canvas, 260, 34, 140, drop, BACKCLOTH);
-  fill_rect(canvas, 260, 30 + drop, 140, 4, STAGE_GOLD);  // the hem
+  fill_rect(canvas, 260, 30 + drop, 140, 4, GOLD);  // the hem
   for (const Star& star : STARS) {
     const float y = float(drop) + star.dy;
     if (y > STAR_TOP) fill_disc(canvas, star.x, y, 2.5f, STAR);

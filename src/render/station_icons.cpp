@@ -1,10 +1,10 @@
 // The six stations' line icons for the trick card and the cellar's step hint.
 #include "render/icons.h"
+#include "render/palette.h"
 
 namespace {
 
 constexpr uint32_t LINE = 0x2A1C12;
-constexpr uint32_t ROPE = 0xA88B5A;
 constexpr uint32_t WEIGHT = 0x8A3A2A;
 constexpr uint32_t CHEVRON_RED = 0xA8261E;
 constexpr uint32_t BELLOWS_LEATHER = 0x7A4A2E;
@@ -37,8 +37,7 @@ void draw_hold_mark(Canvas& canvas, HoldMark mark, float x, float y) {
       const PointF points[] = {
           {x - 8, base}, {x - 4, peak}, {x, base}, {x + 4, peak}, {x + 8, base}};
       for (int i = 0; i < 4; ++i) {
-        draw_line(canvas, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, 1,
-                  HOLD_RED);
+        draw_line(canvas, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, 1, HOLD_RED);
       }
       break;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "render/canvas/canvas.h"
@@ -120,6 +121,53 @@ TEST(FastMatchesReference, Glow) {
     glow(fast, cx, cy, r, colour, strength);
     canvas_reference::glow(plain, cx, cy, r, colour, strength);
     ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+}
+
+// Lights as large as the cellar's lamps over a whole frame, their centres on
+// and off whole pixels and off the canvas, and the values where the weight
+// stops falling with distance (radius zero or below) or never lights at all.
+TEST(FastMatchesReference, GlowAtFrameSize) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float cx, cy, r, strength;
+  };
+  const Case cases[] = {{598, 281, 374.4f, 0.5f},
+                        {150, 280, 197.6f, 0.2f},
+                        {526, 506, 308, 0.34f},
+                        {598.5f, 281.25f, 151.3f, 0.22f},
+                        {43, 318, 40, 0.35f},
+                        {-200.7f, 270, 400, 0.9f},
+                        {480, 900, 420, 3.0f},
+                        {904, 371, 52, 0.004f},
+                        {904, 371, 52, 0.0040001f},
+                        {480, 270, 1e-3f, 5},
+                        {480.5f, 270.5f, -0.4f, 2},
+                        {10.5f, 10.5f, 0, 1},
+                        {480, 270, inf, 0.3f},
+                        {480, 270, 100, inf},
+                        {nan, 270, 100, 0.5f},
+                        {480, 270, nan, 0.5f},
+                        {480, 270, 100, nan},
+                        {inf, 270, inf, 0.5f},
+                        {300, -50, 200, 0.7f},
+                        {300, 20, 200, 0.7f},
+                        {1e9f, 270, 2e9f, 0.5f},
+                        {480, 270, 3e4f, 0.6f},
+                        // Rows whose rounded weights end a column beyond, or short
+                        // of, where exact arithmetic ends them.
+                        {644, 289, 243, 0.729f},
+                        {344, 258, 207, 0.93f},
+                        {342.988f, 111, 208.211f, 0.191f}};
+  Rng rng{7};
+  for (const Case& c : cases) {
+    Canvas fast = noisy_canvas(rng, 960, 540);
+    Canvas plain = fast;
+    glow(fast, c.cx, c.cy, c.r, 0xF2B652, c.strength);
+    canvas_reference::glow(plain, c.cx, c.cy, c.r, 0xF2B652, c.strength);
+    ASSERT_EQ(fast.pixels, plain.pixels)
+        << c.cx << "," << c.cy << " r " << c.r << " s " << c.strength;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/cellar_view.h"
 #include "render/frame.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
@@ -58,12 +59,21 @@ struct FrameTest : ::testing::Test {
     draw_guidance_hint(state, canvas, show);
   }
 
-  // Nothing over the cellar: the frame is the one drawn with no steps and no prop at all.
-  // Drawn from copies, so the memory of this test's frames is left as it was.
+  // The pixel (x, y) of a canvas of `colour` once the cellar is drawn over it as in the
+  // last frame: the lamps' light reaches up over the strip, the floor and the stage.
+  uint32_t after_cellar(int32_t x, int32_t y, uint32_t colour) const {
+    Canvas ground = make_canvas();
+    fill_rect(ground, 0, 0, 960, 540, colour);
+    draw_cellar(state, ground, show, gesture);
+    return ground.pixels[size_t(y) * 960 + size_t(x)];
+  }
+
+  // Nothing over the cellar: the frame is the one drawn with no hint left to give and
+  // no prop in hand. Drawn from copies, so the memory of this test's frames is left as it was.
   bool no_overlay(uint64_t now) const {
     RenderState bare_state = state;
+    bare_state.memory.hint_learned.fill(true);
     Show bare = show;
-    bare.step_count = 0;
     bare.holding = false;
     Canvas baseline = make_canvas();
     fill_rect(baseline, 0, 0, 960, 540, MARKER);
@@ -98,17 +108,18 @@ TEST_F(FrameTest, FuseBurnsDownToThePatienceLeft) {
   show.phase = Phase::Rig;
   show.patience_fraction = 0.5f;
   draw(1000);
-  EXPECT_EQ(at(451, 257), FUSE_CORD);  // the segment at 451 is unburnt, its twist on top
-  EXPECT_EQ(at(452, 256), FUSE_TWIST);
-  EXPECT_EQ(at(511, 258), FUSE_ASH);  // from 480 on only ash
-  EXPECT_EQ(at(512, 258), NIGHT);
-  EXPECT_EQ(at(480, 258), FLAME_CORE);
+  // The segment at 451 is unburnt, its twist on top, under the main lamp's light.
+  EXPECT_EQ(at(451, 257), after_cellar(451, 257, FUSE_CORD));
+  EXPECT_EQ(at(452, 256), after_cellar(452, 256, FUSE_TWIST));
+  EXPECT_EQ(at(511, 258), after_cellar(511, 258, FUSE_ASH));  // from 480 on only ash
+  EXPECT_EQ(at(512, 258), after_cellar(512, 258, NIGHT));
+  EXPECT_EQ(at(480, 258), after_cellar(480, 258, FLAME_CORE));
 
   show.patience_fraction = -0.2f;
   draw(1000);
-  EXPECT_EQ(at(10, 258), FLAME_CORE);
-  EXPECT_EQ(at(499, 258), FUSE_ASH);
-  EXPECT_EQ(at(500, 257), NIGHT);
+  EXPECT_EQ(at(10, 258), after_cellar(10, 258, FLAME_CORE));
+  EXPECT_EQ(at(499, 258), after_cellar(499, 258, FUSE_ASH));
+  EXPECT_EQ(at(500, 257), after_cellar(500, 257, NIGHT));
 
   show.phase = Phase::Result;  // no flame outside Rig; the fuse shows what was left
   show.patience_fraction = 1.7f;
@@ -121,15 +132,16 @@ TEST_F(FrameTest, FuseBurnsDownToThePatienceLeft) {
 TEST_F(FrameTest, FloorBandAndStripCoverRows236To263) {
   show.phase = Phase::Between;  // no overlay: the title sheet would darken the whole frame
   draw(0);
-  EXPECT_EQ(at(0, 236), INK);
-  EXPECT_EQ(at(0, 240), 0x6B4A30u);
-  EXPECT_EQ(at(18, 240), 0x473222u);
-  EXPECT_EQ(at(19, 249), 0x473222u);
-  EXPECT_EQ(at(20, 240), 0x6B4A30u);
-  EXPECT_EQ(at(0, 251), INK);
-  EXPECT_EQ(at(5, 263), NIGHT);
-  EXPECT_EQ(at(5, 264), NIGHT);
-  EXPECT_EQ(at(5, 235), stage_at(5, 235));
+  // The wall lamp's light reaches up over them.
+  EXPECT_EQ(at(0, 236), after_cellar(0, 236, INK));
+  EXPECT_EQ(at(0, 240), after_cellar(0, 240, 0x6B4A30u));
+  EXPECT_EQ(at(18, 240), after_cellar(18, 240, 0x473222u));
+  EXPECT_EQ(at(19, 249), after_cellar(19, 249, 0x473222u));
+  EXPECT_EQ(at(20, 240), after_cellar(20, 240, 0x6B4A30u));
+  EXPECT_EQ(at(0, 251), after_cellar(0, 251, INK));
+  EXPECT_EQ(at(5, 261), after_cellar(5, 261, NIGHT));  // rows 262 on are the cellar's top beam
+  EXPECT_EQ(at(5, 264), after_cellar(5, 264, MARKER));
+  EXPECT_EQ(at(5, 235), after_cellar(5, 235, stage_at(5, 235)));
 }
 
 TEST_F(FrameTest, TrapdoorsStayOpenWhileTheirStepFades) {
@@ -141,22 +153,22 @@ TEST_F(FrameTest, TrapdoorsStayOpenWhileTheirStepFades) {
   for (const Case c : {Case{0, INK}, Case{1700, INK}, Case{1790, CLOSED_TRAPDOOR}}) {
     state.memory.station_used_at = {NEVER, 5000, NEVER, NEVER, NEVER, NEVER};
     draw(5000 + c.age);
-    EXPECT_EQ(at(412, 236 + 8), c.colour) << c.age;
-    EXPECT_EQ(at(487, 251), c.colour) << c.age;
-    EXPECT_EQ(at(642, 244), CLOSED_TRAPDOOR) << c.age;
+    EXPECT_EQ(at(412, 236 + 8), after_cellar(412, 244, c.colour)) << c.age;
+    EXPECT_EQ(at(487, 251), after_cellar(487, 251, c.colour)) << c.age;
+    EXPECT_EQ(at(642, 244), after_cellar(642, 244, CLOSED_TRAPDOOR)) << c.age;
   }
   state.memory.station_used_at[1] = 9000;  // a time not come yet counts as never
   draw(5000);
-  EXPECT_EQ(at(412, 244), CLOSED_TRAPDOOR);
+  EXPECT_EQ(at(412, 244), after_cellar(412, 244, CLOSED_TRAPDOOR));
 
   gesture.active_station = uint8_t(Station::TrapdoorRight);
   gesture.station_value[2] = -0.3f;
   draw(5000);
-  EXPECT_EQ(at(700, 244), INK);
-  EXPECT_EQ(at(718, 244), 0x6B4A30u);
+  EXPECT_EQ(at(700, 244), after_cellar(700, 244, INK));
+  EXPECT_EQ(at(718, 244), after_cellar(718, 244, 0x6B4A30u));
   show.phase = Phase::Result;  // dragging counts only while rigging
   draw(5000);
-  EXPECT_EQ(at(700, 244), CLOSED_TRAPDOOR);
+  EXPECT_EQ(at(700, 244), after_cellar(700, 244, CLOSED_TRAPDOOR));
 }
 
 // The hint box is blended over what lies beneath: a changed span from left to left + w + 11.
@@ -228,11 +240,11 @@ TEST_F(FrameTest, HeldPropShowsItsNameForAMoment) {
   draw(2799);
   EXPECT_EQ(at(265, 354), INK);
   EXPECT_EQ(at(268, 357), 0xF4ECD8u);
-  EXPECT_EQ(at(264, 354), NIGHT);
-  EXPECT_NE(at(306, 406), NIGHT);  // the icon itself, centred beside the pointer
+  EXPECT_EQ(at(264, 354), after_cellar(264, 354, MARKER));
+  EXPECT_NE(at(306, 406), after_cellar(306, 406, MARKER));  // the icon, beside the pointer
   draw(2800);
-  EXPECT_EQ(at(265, 354), NIGHT);
-  EXPECT_NE(at(306, 406), NIGHT);
+  EXPECT_EQ(at(265, 354), after_cellar(265, 354, MARKER));
+  EXPECT_NE(at(306, 406), after_cellar(306, 406, MARKER));
 
   gesture.pointer_x = -1.0f;  // the pointer never seen: no prop drawn at all
   draw(2900);

@@ -181,7 +181,7 @@ TEST_F(Magician, DrawnFigureTalksAndCarriesHisCane) {
   show.stage_mood = 0;
   draw_him(12345);  // x 250.12: the cane's gold knob beside his low hand
   EXPECT_EQ(at(250, 114), STAGE_SKIN);
-  EXPECT_EQ(at(228, 172), STAGE_GOLD);
+  EXPECT_EQ(at(228, 172), GOLD);
 }
 
 TEST_F(Magician, SunkThroughTheFalseBottomBehindAPatchOfFloor) {
@@ -303,7 +303,7 @@ TEST_F(Magician, GradesLeaveSparklesOrTheBotchedProp) {
     uint32_t second_of_fourteen;
   };
   for (const Case c :
-       {Case{Grade::Perfect, STAGE_GOLD, STAGE_GOLD}, Case{Grade::Good, STAGE_GOLD, MARKER},
+       {Case{Grade::Perfect, GOLD, GOLD}, Case{Grade::Good, GOLD, MARKER},
         Case{Grade::Accident, ACCIDENT_SPARKLE, MARKER}}) {
     grade(c.grade, 10000);
     draw_effects(10000);

@@ -103,8 +103,8 @@ TEST_F(StageScenery, StepFadesOverEighteenHundredMilliseconds) {
   draw_backcloth(canvas, fading);
   expect_pixels(*this, {{260, 34, BACKCLOTH},
                         {300, 134, BACKCLOTH},
-                        {300, 135, STAGE_GOLD},
-                        {399, 138, STAGE_GOLD},
+                        {300, 135, GOLD},
+                        {399, 138, GOLD},
                         {300, 139, SKY},
                         {400, 100, SKY},
                         {270, 125, STAR},
@@ -118,7 +118,7 @@ TEST_F(StageScenery, BackclothStarsAboveTheOpeningAreLeftOut) {
   expect_pixels(*this, {{344, 33, MARKER},
                         {344, 35, BACKCLOTH},
                         {307, 57, STAR},
-                        {300, 90, STAGE_GOLD},
+                        {300, 90, GOLD},
                         {300, 94, MARKER}});
   clear();
   draw_backcloth(canvas, frame(0, only(Station::Ropes, 0.01f)));
@@ -192,7 +192,7 @@ TEST_F(StageScenery, TrolleyCrossesToX478) {
                         {477, 196, MARKER},
                         {541, 213, INK},
                         {480, 205, WOOD},
-                        {490, 216, STAGE_IRON},
+                        {490, 216, IRON},
                         {490, 221, INK},
                         {495, 169, 0x00FF00},
                         {524, 198, 0x00FF00},
@@ -230,24 +230,24 @@ TEST_F(StageScenery, GaugeChainAndPadlockFollowStanding) {
        0,
        {{746, 118, GAUGE_SHADOW},
         {767, 159, GAUGE_SHADOW},
-        {757, 152, STAGE_IRON},
-        {757, 120, STAGE_IRON},
+        {757, 152, IRON},
+        {757, 120, IRON},
         {757, 112, CABINET},
-        {753, 173, STAGE_IRON}}},
+        {753, 173, IRON}}},
       // Just under 30: 29 dark rows, three links, and the padlock.
       {29.9f,
        0,
        {{746, 131, GAUGE_SHADOW},
         {746, 130, GAUGE},
-        {757, 136, STAGE_IRON},
-        {753, 173, STAGE_IRON},
+        {757, 136, IRON},
+        {753, 173, IRON},
         {750, 179, INK},
-        {752, 181, STAGE_GOLD}}},
+        {752, 181, GOLD}}},
       {30.0f, 0, {{753, 173, CABINET}, {752, 181, CABINET}}},
       // In his cabinet he is locked in whatever his standing, his drawn face showing.
       {80.0f,
        3,
-       {{753, 173, STAGE_IRON},
+       {{753, 173, IRON},
         {757, 135, STAGE_SKIN},
         {753, 132, INK},
         {760, 133, INK},
@@ -263,12 +263,12 @@ TEST_F(StageScenery, GaugeChainAndPadlockFollowStanding) {
     SCOPED_TRACE(c.standing);
     expect_pixels(*this, c.pixels);
     // Crosses down the door, the lintel's gold plaque.
-    expect_pixels(*this, {{737, 110, STAGE_GOLD},
-                          {740, 107, STAGE_GOLD},
-                          {743, 152, STAGE_GOLD},
-                          {740, 113, STAGE_GOLD},
+    expect_pixels(*this, {{737, 110, GOLD},
+                          {740, 107, GOLD},
+                          {743, 152, GOLD},
+                          {740, 113, GOLD},
                           {730, 91, INK},
-                          {731, 92, STAGE_GOLD}});
+                          {731, 92, GOLD}});
   }
 
   // With a painted shade delivered, the shade stands in for the drawn face.
@@ -319,13 +319,13 @@ TEST_F(StageScenery, ProsceniumDrapesValanceAndFootlights) {
   clear();
   draw_proscenium(canvas);
   draw_footlights(canvas, 0);
-  expect_pixels(*this, {{150, 100, STAGE_GOLD},  {153, 100, CURTAIN_RED}, {164, 100, STAGE_GOLD},
+  expect_pixels(*this, {{150, 100, GOLD},  {153, 100, CURTAIN_RED}, {164, 100, GOLD},
                         {164, 196, CURTAIN_RED}, {170, 100, CURTAIN_RED}, {172, 100, FOLD_RED},
                         {174, 100, FOLD_RED},    {175, 100, CURTAIN_RED}, {192, 100, FOLD_RED},
-                        {198, 100, MARKER},      {168, 196, STAGE_GOLD},  {198, 184, STAGE_GOLD},
-                        {807, 100, STAGE_GOLD},  {770, 100, CURTAIN_RED}, {480, 10, CURTAIN_RED},
+                        {198, 100, MARKER},      {168, 196, GOLD},  {198, 184, GOLD},
+                        {807, 100, GOLD},  {770, 100, CURTAIN_RED}, {480, 10, CURTAIN_RED},
                         {454, 40, CURTAIN_RED},  {454, 46, FOLD_RED},     {454, 48, MARKER},
-                        {186, 228, BULB},        {182, 233, STAGE_IRON},  {775, 228, BULB}});
+                        {186, 228, BULB},        {182, 233, IRON},  {775, 228, BULB}});
   EXPECT_NE(at(200, 215), MARKER);  // the footlights' glow reaches up the stage
 }
 
@@ -359,7 +359,7 @@ TEST_F(StageScenery, CurtainsHangOverTheCabinetAndTheShade) {
   // drape covers the cabinet's right edge.
   expect_pixels(*this, {{757, 60, 0x00FF00},
                         {757, 89, 0x00FF00},
-                        {757, 95, STAGE_GOLD},
+                        {757, 95, GOLD},
                         {757, 140, GAUGE},
                         {770, 150, CURTAIN_RED}});
 }

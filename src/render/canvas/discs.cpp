@@ -1,7 +1,9 @@
 // Round primitives: discs, rings, ellipses and the soft glow.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "render/canvas/canvas.h"
 #include "render/canvas/pixel_math.h"
@@ -104,47 +106,184 @@ void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32
 
 namespace {
 
-// The glow's weight at one pixel: (1 - min(d / r, 1))^2 * strength.
-float glow_weight(float dx, float dy, float r, float strength) {
-  const float q = std::sqrt(dx * dx + dy * dy) / r;
-  const float t = q < 1.0f ? q : 1.0f;
-  const float u = 1.0f - t;
-  return u * u * strength;
-}
-
-// The clipped box of a glow, with the light's parameters.
-struct GlowArea {
-  uint32_t* first;  // first pixel of the box
-  size_t stride;
-  int32_t x0, y0, columns, rows;
+// The light of one glow call.
+struct Light {
   float cx, cy, r, strength;
   uint32_t colour;
 };
 
-CANVAS_CLONES void glow_area(const GlowArea& g) {
-  const F8 cr = splat(float(red(g.colour))), cg = splat(float(green(g.colour)));
-  const F8 cb = splat(float(blue(g.colour)));
-  const F8 rv = splat(g.r), sv = splat(g.strength);
+// The weight at a pixel dx from the centre on a row dy2 = dy * dy away:
+// (1 - min(d / r, 1))^2 * strength.
+float glow_weight(const Light& g, float dx, float dy2) {
+  const float q = std::sqrt(dx * dx + dy2) / g.r;
+  const float t = q < 1.0f ? q : 1.0f;
+  const float u = 1.0f - t;
+  return u * u * g.strength;
+}
+
+bool lit(const Light& g, int32_t i, float dy2) {
+  return glow_weight(g, float(i) - g.cx, dy2) > MIN_WEIGHT;
+}
+
+// The first column of lo..hi that is lit, for hi lit and the lit ones a suffix.
+template <typename Lit>
+int32_t first_lit(int32_t lo, int32_t hi, Lit is_lit) {
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (is_lit(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+// The last column of lo..hi that is lit, for lo lit and the lit ones a prefix.
+template <typename Lit>
+int32_t last_lit(int32_t lo, int32_t hi, Lit is_lit) {
+  while (lo < hi) {
+    const int32_t mid = hi - (hi - lo) / 2;
+    if (is_lit(mid)) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo;
+}
+
+// The columns x0 <= i < x1 of one row (dy2 from the centre) that the light
+// reaches, as the run first..last; false when there are none.
+//
+// Every step of the weight rounds monotonically (the offset from the centre,
+// the squares and their sum, the root, the division, 1 - t, the products), so
+// along a row the weight never rises as |i - cx| grows: the lit columns are one
+// run through the column nearest the centre. `reach` is where the weight falls
+// to MIN_WEIGHT in exact arithmetic; its ends are checked, with the columns
+// just beyond them, by the exact rule, and bisection settles any row where
+// rounding moved an end.
+bool lit_run(const Light& g, int32_t x0, int32_t x1, float dy2, double reach, int32_t& first,
+             int32_t& last) {
+  const auto is_lit = [&](int32_t i) { return lit(g, i, dy2); };
+  const double left = double(x0), right = double(x1 - 1);
+  const double half2 = reach > 0.0 ? reach * reach - double(dy2) : -1.0;
+  if (half2 >= 0.0) {
+    const double half = std::sqrt(half2);
+    const int32_t a = int32_t(std::clamp(std::ceil(double(g.cx) - half), left, right));
+    const int32_t b = int32_t(std::clamp(std::floor(double(g.cx) + half), left, right));
+    if (a <= b && is_lit(a) && is_lit(b) && (a == x0 || !is_lit(a - 1)) &&
+        (b == x1 - 1 || !is_lit(b + 1))) {
+      first = a;
+      last = b;
+      return true;
+    }
+  }
+  // The brightest column is floor(cx) or the one after it, kept inside the box.
+  int32_t seed = int32_t(std::clamp(std::floor(double(g.cx)), left, right));
+  if (!is_lit(seed)) {
+    if (seed + 1 >= x1 || !is_lit(seed + 1)) return false;
+    ++seed;
+  }
+  first = first_lit(x0, seed, is_lit);
+  last = last_lit(seed, x1 - 1, is_lit);
+  return true;
+}
+
+// The light's constants as vectors.
+struct LightVectors {
+  F8 cx, r, strength, red, green, blue;
+};
+
+// The weights of eight pixels at columns x on a row dy2 from the centre, all
+// of them lit (so the weight is above MIN_WEIGHT and only capped at 1).
+CANVAS_INLINE F8 weights8(F8 x, F8 dy2, const LightVectors& v) {
+  const F8 dx = x - v.cx;
+  const F8 q = sqrt8(dx * dx + dy2) / v.r;
+  const F8 u = 1.0f - min_one(q);
+  return min_one(u * u * v.strength);
+}
+
+CANVAS_INLINE void blend8_at(uint32_t* out, F8 k, const LightVectors& v) {
+  store8(out, blend_pixels8(load8(out), v.red, v.green, v.blue, k));
+}
+
+// The lit run first..last of a row, eight pixels at a time; `twin`, when set,
+// is the row mirrored about the centre, whose weights are the same.
+CANVAS_INLINE void glow_run(uint32_t* row, uint32_t* twin, int32_t first, int32_t last, F8 dy2,
+                            const LightVectors& v) {
   const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
-  uint32_t* out = g.first;
-  for (int32_t row = 0; row < g.rows; ++row, out += g.stride) {
-    const float dy = float(g.y0 + row) - g.cy;
-    const F8 dy2 = splat(dy * dy);
-    int32_t i = 0;
-    for (; i + 8 <= g.columns; i += 8) {
-      const F8 dx = (splat(float(g.x0 + i)) + lanes) - g.cx;
-      const F8 q = sqrt8(dx * dx + dy2) / rv;
-      const F8 u = 1.0f - min_one(q);
-      const F8 k = u * u * sv;
-      const I8 lit = k > MIN_WEIGHT;
-      if (!any8(lit)) continue;
-      const U8 before = load8(out + i);
-      store8(out + i, select8(lit, blend_pixels8(before, cr, cg, cb, min_one(k)), before));
+  const size_t n = size_t(last - first) + 1;
+  if (n < 8) {
+    const F8 k = weights8(splat(float(first)) + lanes, dy2, v);
+    for (uint32_t* out : {row, twin}) {
+      if (!out) continue;
+      uint32_t part[8] = {};
+      std::memcpy(part, out + first, n * sizeof *out);
+      blend8_at(part, k, v);
+      std::memcpy(out + first, part, n * sizeof *out);
     }
-    for (; i < g.columns; ++i) {
-      const float k = glow_weight(float(g.x0 + i) - g.cx, dy, g.r, g.strength);
-      if (k > MIN_WEIGHT) out[i] = blend_pixel(g.colour, out[i], k < 1.0f ? k : 1.0f);
-    }
+    return;
+  }
+  // The last eight pixels are worked out from the canvas before the loop
+  // writes any of them and stored after it: where they overlap its last
+  // stores they carry the same values, so no pixel is blended twice.
+  uint32_t* row_end = row + first + n - 8;
+  uint32_t* twin_end = twin ? twin + first + n - 8 : nullptr;
+  const F8 k_end = weights8(splat(float(last - 7)) + lanes, dy2, v);
+  const U8 row_tail = blend_pixels8(load8(row_end), v.red, v.green, v.blue, k_end);
+  const U8 twin_tail =
+      twin_end ? blend_pixels8(load8(twin_end), v.red, v.green, v.blue, k_end) : U8{};
+  F8 x = splat(float(first)) + lanes;
+  for (size_t i = first; i + 8 <= size_t(first) + n; i += 8, x += 8.0f) {
+    const F8 k = weights8(x, dy2, v);
+    blend8_at(row + i, k, v);
+    if (twin) blend8_at(twin + i, k, v);
+  }
+  store8(row_end, row_tail);
+  if (twin_end) store8(twin_end, twin_tail);
+}
+
+// A glow of positive radius and strength with a finite centre, row by row
+// over its lit runs only.
+struct GlowArea {
+  uint32_t* pixels;
+  size_t stride;
+  Box box;
+  Light light;
+  double reach;
+};
+
+// Rows mirrored about a centre on a whole row have the same dy * dy (every
+// offset is a whole number, exact in floats here), so one set of weights
+// serves both. Returns the centre row, or a row no box reaches.
+int64_t mirror_row(float cy) {
+  constexpr float EXACT = 1 << 22;  // whole numbers this size and their offsets are exact
+  if (std::fabs(cy) < EXACT && cy == std::floor(cy)) return int64_t(cy);
+  return INT64_MIN / 4;
+}
+
+CANVAS_CLONES void glow_rows(const GlowArea& area) {
+  const Light& g = area.light;
+  const LightVectors v = {splat(g.cx),
+                          splat(g.r),
+                          splat(g.strength),
+                          splat(float(red(g.colour))),
+                          splat(float(green(g.colour))),
+                          splat(float(blue(g.colour)))};
+  const int64_t centre = mirror_row(g.cy);
+  const Box& box = area.box;
+  for (int32_t j = box.y0; j < box.y1; ++j) {
+    const int64_t mirror = 2 * centre - j;
+    if (mirror < j && mirror >= box.y0) continue;  // drawn with its twin
+    const bool twinned = mirror > j && mirror < box.y1;
+    const float dy = float(j) - g.cy;
+    const float dy2 = dy * dy;
+    int32_t first, last;
+    if (!lit_run(g, box.x0, box.x1, dy2, area.reach, first, last)) continue;
+    uint32_t* row = area.pixels + size_t(j) * area.stride;
+    uint32_t* twin = twinned ? area.pixels + size_t(mirror) * area.stride : nullptr;
+    glow_run(row, twin, first, last, splat(dy2), v);
   }
 }
 
@@ -156,6 +295,23 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
   const Box box = clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
                                  trunc_i32(cy + r));
   if (box.empty()) return;
-  glow_area({canvas.pixels.data() + size_t(box.y0) * canvas.width + size_t(box.x0), canvas.width,
-             box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, cx, cy, r, strength, colour});
+  const Light light{cx, cy, r, strength, colour};
+  if (!(r > 0.0f)) {
+    // A radius of zero or less (or NaN) leaves a box of at most one pixel,
+    // and there the weight need not fall with distance: test it plainly.
+    for (int32_t j = box.y0; j < box.y1; ++j) {
+      const float dy = float(j) - cy;
+      for (int32_t i = box.x0; i < box.x1; ++i) {
+        const float k = glow_weight(light, float(i) - cx, dy * dy);
+        uint32_t& p = canvas.pixels[size_t(j) * canvas.width + size_t(i)];
+        if (k > MIN_WEIGHT) p = blend_pixel(colour, p, k < 1.0f ? k : 1.0f);
+      }
+    }
+    return;
+  }
+  // With r > 0 the weight is at most the strength; an endless centre puts
+  // every pixel endlessly far (or NaN) away.
+  if (!(strength > MIN_WEIGHT) || !std::isfinite(cx) || !std::isfinite(cy)) return;
+  const double reach = double(r) * (1.0 - std::sqrt(double(MIN_WEIGHT) / double(strength)));
+  glow_rows({canvas.pixels.data(), canvas.width, box, light, reach});
 }

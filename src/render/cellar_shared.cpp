@@ -1,0 +1,40 @@
+// Small pieces the cellar's room, machines and trick card share.
+#include "render/cellar_shared.h"
+
+#include <algorithm>
+
+#include "render/icons.h"
+#include "render/render_state.h"
+#include "sim/show.h"
+
+std::span<const StepView> steps_in_use(const Show& show) {
+  return std::span(show.step_view).first(std::min<size_t>(show.step_count, show.step_view.size()));
+}
+
+const StepView* first_pending_step(const Show& show) {
+  for (const StepView& step : steps_in_use(show)) {
+    if (!step.done) return &step;
+  }
+  return nullptr;
+}
+
+bool pending_step_is_ready(const Show& show) {
+  const StepView* step = first_pending_step(show);
+  return step && step->show_prop &&
+         (!step->needs_prop || (show.holding && show.held_prop == step->prop));
+}
+
+void draw_prop_art(const RenderState& state, Canvas& canvas, uint8_t prop, float cx, float cy,
+                   int32_t size) {
+  if (prop < PROP_COUNT && state.pictures.prop_pictures[prop].has_value()) {
+    const float half = float(size) / 2.0f;
+    blit_scaled(canvas, *state.pictures.prop_pictures[prop], trunc_i32(cx - half),
+                trunc_i32(cy - half), size, size);
+    return;
+  }
+  draw_prop(canvas, prop, cx, cy, float(size));
+}
+
+float cellar_clock(const RenderState& state) {
+  return float(state.memory.now_ms);
+}

@@ -1,0 +1,29 @@
+// Small pieces the cellar's room, machines and trick card share.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "render/canvas/canvas.h"
+
+struct RenderState;
+struct Show;
+struct StepView;
+
+// The records of step_view that belong to the current trick.
+std::span<const StepView> steps_in_use(const Show& show);
+
+// The first of them not yet done, or nullptr when every step is done.
+const StepView* first_pending_step(const Show& show);
+
+// The step the player should be reminded of: the first pending one, when the
+// night shows props, and it needs no prop or its prop is already in hand.
+bool pending_step_is_ready(const Show& show);
+
+// A prop `size` pixels across centred on (cx, cy): its prepared picture when
+// the atlas gave one, else its drawn icon.
+void draw_prop_art(const RenderState& state, Canvas& canvas, uint8_t prop, float cx, float cy,
+                   int32_t size);
+
+// The frame time the cellar's motions (flicker, pulses, bobs, shakes) follow.
+float cellar_clock(const RenderState& state);
