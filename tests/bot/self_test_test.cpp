@@ -1,5 +1,6 @@
 // The self-test's scripted weeks and the exact form of their report.
 #include "bot/self_test.h"
+#include "bot/self_test_checks.h"
 
 #include <gtest/gtest.h>
 
