@@ -19,14 +19,6 @@ constexpr uint32_t LINE_TABLE_READS = 12;
 constexpr uint32_t CAPTION_TABLE_READS = 8;
 constexpr uint32_t THANKS_READS = 16;
 
-// A bubble must stay beside the stage (left of 168 or right of 792) and 8
-// pixels inside the frame, its foot above the faces of its tier.
-constexpr int32_t LEFT_BOX_RIGHT = 168;
-constexpr int32_t RIGHT_BOX_LEFT = 792;
-constexpr int32_t FRAME_MARGIN = 8;
-constexpr int32_t UPPER_FACES_TOP = 72;
-constexpr int32_t LOWER_FACES_TOP = 176;
-
 // The night-end card measured at its most crowded.
 constexpr uint8_t TALLY_NIGHT = 5;
 constexpr std::array<uint8_t, GRADE_COUNT> MOST_OF_GRADE = {8, 1, 1, 3, 1};
@@ -67,8 +59,7 @@ void add_caption_faults(const FontSet& fonts, const ShowTexts& texts,
 
 void add_card_faults(const FontSet& fonts, std::vector<std::string>& faults) {
   for (const NightTally& tally : night_end_tallies()) {
-    const int32_t y = night_end_card(fonts, nullptr, tally, CARD_STANDING, CARD_LEGEND,
-                                     CARD_TAKINGS_TONIGHT, CARD_TAKINGS_WEEK);
+    const int32_t y = night_end_card_foot(fonts, tally);
     if (y > CARD_WORDS_FOOT) {
       faults.push_back("night-end card words end at y " + std::to_string(y) +
                        ", under its edge at " + std::to_string(CARD_WORDS_FOOT) + ": " +
@@ -152,6 +143,11 @@ std::array<CardRow, 3> widest_card_rows() {
            {TAKINGS_LABEL, "99999 tonight, 999999 this week"}}};
 }
 
+int32_t night_end_card_foot(const FontSet& fonts, const NightTally& tally) {
+  return night_end_card(fonts, nullptr, tally, CARD_STANDING, CARD_LEGEND, CARD_TAKINGS_TONIGHT,
+                        CARD_TAKINGS_WEEK);
+}
+
 std::vector<std::string_view> announcement_texts() {
   std::vector<std::string_view> texts;
   for (uint16_t t = 0; t < TRICK_COUNT; ++t) texts.push_back(trick_record(t).promise);
@@ -166,14 +162,18 @@ int32_t bill_height(const FontSet& fonts, std::string_view text) {
   return int32_t(bill.lines.size()) * line_height(fonts, bill.face) + BILL_PADDING;
 }
 
+int32_t faces_top(uint8_t seat) {
+  return seat_upper_tier(seat) ? UPPER_FACES_TOP : LOWER_FACES_TOP;
+}
+
 std::optional<CaptionFault> caption_fault(const FontSet& fonts, std::string_view text, uint8_t seat,
                                           int32_t rise) {
   const BubbleBox box = caption_bubble_box(fonts, text, seat, rise);
   const Rect& r = box.rect;
-  const int32_t faces_top = seat_upper_tier(seat) ? UPPER_FACES_TOP : LOWER_FACES_TOP;
   const bool fits = box.lines <= CAPTION_MAX_LINES && box.widest <= CAPTION_WRAP &&
                     (r.x + r.w <= LEFT_BOX_RIGHT || r.x >= RIGHT_BOX_LEFT) && r.x >= FRAME_MARGIN &&
-                    r.x + r.w <= int32_t(CANVAS_WIDTH) - FRAME_MARGIN && r.y + r.h <= faces_top;
+                    r.x + r.w <= int32_t(CANVAS_WIDTH) - FRAME_MARGIN &&
+                    r.y + r.h <= faces_top(seat);
   if (fits) return std::nullopt;
   return CaptionFault{box.lines, r};
 }

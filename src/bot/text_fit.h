@@ -19,10 +19,16 @@
 constexpr int32_t BILL_PADDING = 14;
 constexpr int32_t BILL_MAX_HEIGHT = 78;
 // A caption bubble wraps at 144 pixels, at most three lines, over every seat,
-// at rest and risen 22 pixels.
+// at rest and risen 22 pixels. It stays beside the stage (left of 168 or right
+// of 792) and 8 pixels inside the frame, its foot above the faces of its tier.
 constexpr int32_t CAPTION_WRAP = 144;
 constexpr uint32_t CAPTION_MAX_LINES = 3;
 constexpr std::array<int32_t, 2> CAPTION_RISES = {0, 22};
+constexpr int32_t LEFT_BOX_RIGHT = 168;
+constexpr int32_t RIGHT_BOX_LEFT = 792;
+constexpr int32_t FRAME_MARGIN = 8;
+constexpr int32_t UPPER_FACES_TOP = 72;
+constexpr int32_t LOWER_FACES_TOP = 176;
 // The night-end card's words end above its button, its rows and grade names
 // stay in their columns; the title's words above the menu; the ending sheet
 // below the stage.
@@ -49,12 +55,17 @@ struct CardRow {
   std::string_view value;
 };
 std::array<CardRow, 3> widest_card_rows();
+// The y below the card's words for a tally, with its rows at their widest values.
+int32_t night_end_card_foot(const FontSet& fonts, const NightTally& tally);
 
 // Every promise and every rider line, the texts that open a trick on the bill.
 std::vector<std::string_view> announcement_texts();
 
 // The bill's height for a text as fit_bill sets it, padding included.
 int32_t bill_height(const FontSet& fonts, std::string_view text);
+
+// The top of the faces a bubble over `seat` must stay above.
+int32_t faces_top(uint8_t seat);
 
 // Why a caption over `seat` does not fit its box at `rise`, or nothing.
 struct CaptionFault {
