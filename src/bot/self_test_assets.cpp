@@ -1,4 +1,4 @@
-// Checks 3, 4 and 10: the delivered files, fonts, pictures and sounds loaded
+// The delivered files, fonts, pictures and sounds loaded
 // as start-up loads them, and the sound layer muted and unmuted without a device.
 #include <array>
 #include <chrono>
@@ -64,8 +64,7 @@ CheckResult check_pictures_and_sounds(SelfTestContext& context) {
            std::to_string(muted.played_count) + " sounds were played";
   }
 
-  AudioState unmuted = new_audio_state(false, recording_engine);
-  open_device(unmuted);
+  const AudioState unmuted = new_audio_state(false, recording_engine);
   const std::string starts = volume_word(unmuted.volume_level, unmuted.muted);
   if (starts != "loud") return "unmuted: the music starts " + starts;
   const std::string title_says = volume_word(muted.volume_level, muted.muted);

@@ -1,6 +1,6 @@
-// The self-test's checks one by one, over the context they hand on to each
-// other and to the summary. run_self_test runs them in order; the tests call
-// them singly to provoke each failure.
+// The self-test's checks one by one, in the order run_self_test runs them,
+// over the context they hand on to each other and to the summary. The tests
+// call them singly to provoke each failure.
 #pragma once
 
 #include <filesystem>
@@ -38,7 +38,7 @@ struct SelfTestContext {
   uint32_t announcements = 0;
 };
 
-// Check 1: the nine personas each play a week from seed 1887 and the blank
+// The nine personas each play a week from seed 1887 and the blank
 // record. Fills the weeks piece.
 CheckResult check_scripted_weeks(SelfTestContext& context);
 
@@ -49,41 +49,41 @@ CheckResult check_week(BotPersona persona, const Show& show, const BotRun& run);
 // ending, the night table, a line feed, the trick table.
 std::string week_report_section(BotPersona persona, const BotRun& run);
 
-// Check 2: drawing, clipping and wrapping with the glyph test font.
+// Drawing, clipping and wrapping with the glyph test font.
 CheckResult check_glyphs(SelfTestContext& context);
 // The 2 x 2 test font: every glyph the whole atlas, whose diagonal is opaque white.
 Font glyph_test_font();
 CheckResult check_glyph_drawing(const Font& font);
 
-// Check 3: the game folder as start-up resolves it (with the self-test's
+// The game folder as start-up resolves it (with the self-test's
 // fallback to the current folder), its manifest and the four faces.
 CheckResult check_delivered_files(SelfTestContext& context);
 
-// Check 4: the pictures, and the sound layer muted and unmuted.
+// The pictures, and the sound layer muted and unmuted.
 CheckResult check_pictures_and_sounds(SelfTestContext& context);
 
-// Check 5: every text of the show in its box (see text_fit.h).
+// Every text of the show in its box (see text_fit.h).
 CheckResult check_texts_fit(SelfTestContext& context);
 
-// Check 6: a fresh show of seed 7 reaches Rig within 399 ticks of 100 ms.
+// A fresh show of seed 7 reaches Rig within 399 ticks of 100 ms.
 CheckResult check_show_reaches_rig(SelfTestContext& context);
 // The same for any show: Start, then the ticks.
 CheckResult bring_to_rig(Show& show);
 
-// Check 7: the gesture and sabotage self-checks on that show.
+// The gesture and sabotage self-checks on that show.
 CheckResult check_gestures(SelfTestContext& context);
 
-// Check 8: thirty frames of every phase, then of the credits, each phase's
+// Thirty frames of every phase, then of the credits, each phase's
 // last frame showing enough colours.
 CheckResult check_phases_drawn(SelfTestContext& context);
 // Distinct values among every seventh pixel, in row-major order.
 uint32_t sampled_colour_count(const Canvas& canvas);
 
-// Check 9: the nine personas' captions replayed through the caption display.
+// The nine personas' captions replayed through the caption display.
 CheckResult check_captions(SelfTestContext& context);
 
-// Check 10: how many of the catalogue's sounds in check 4's bank came from files.
+// How many of the catalogue's sounds in the muted run's bank came from files.
 CheckResult check_sounds_from_files(SelfTestContext& context);
 
-// Check 11: the announcements set in the biggest bill face.
+// The announcements set in the biggest bill face.
 CheckResult check_announcements(SelfTestContext& context);

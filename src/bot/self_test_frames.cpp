@@ -1,4 +1,4 @@
-// Checks 8 and 9: every phase drawn with cues a week would send, then the
+// Every phase drawn with cues a week would send, then the
 // scripted weeks' crowd reactions replayed through the same caption display.
 #include <algorithm>
 #include <map>

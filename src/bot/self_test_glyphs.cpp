@@ -1,4 +1,4 @@
-// Check 2: a font small enough to know every pixel it draws, drawn tinted and
+// A font small enough to know every pixel it draws, drawn tinted and
 // scaled, clipped at the canvas's corner, and wrapped.
 #include <algorithm>
 
