@@ -84,7 +84,8 @@ TEST(SelfTest, CountsWhatASmallDeliveryBrings) {
     paint(stage, 0, y, 128, y + 1, {uint8_t(y * 4), uint8_t(255 - y * 2), 90, 255});
   delivery.deliver("m-stage", stage);
   const std::vector<uint8_t> ogg = sfx_test::encode_ogg(sfx_test::tone(4410, 2, 44100), 2, 44100);
-  delivery.deliver("m-mus-title", ".ogg", std::string_view((const char*)ogg.data(), ogg.size()));
+  delivery.deliver("m-mus-title", ".ogg",
+                   std::string_view(reinterpret_cast<const char*>(ogg.data()), ogg.size()));
   delivery.open();
   DeliveryFolder empty;
   ScopedGameRoot root(empty.path(), delivery.path());
@@ -97,6 +98,11 @@ TEST(SelfTest, CountsWhatASmallDeliveryBrings) {
         "; 1 of 41 sounds decode from delivered files; muted: 35 sounds decoded, "}) {
     EXPECT_NE(tail.find(piece), std::string::npos) << piece << "\nin: " << tail;
   }
+  // The summary does not count pictures: the backdrop is seen in the loading checks.
+  auto context = std::make_unique<SelfTestContext>();
+  ASSERT_EQ(check_delivered_files(*context), std::nullopt);
+  ASSERT_EQ(check_pictures_and_sounds(*context), std::nullopt);
+  EXPECT_TRUE(context->render.pictures.stage_backdrop.has_value());
 }
 
 TEST(SelfTest, GlyphCheckNamesTheStepThatFails) {
