@@ -1,15 +1,21 @@
 // The self-test: each check is one function run in order over a shared
-// context; the first failure ends the run with its message.
+// context; the first failure ends the run with its message. Here are the
+// scripted weeks and their report, the show reaching Rig, the gestures, the
+// announcements and the summary line.
 #include "bot/self_test.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <memory>
 
 #include "bot/gesture_checks.h"
+#include "bot/self_test_checks.h"
+#include "bot/text_fit.h"
 #include "save/save.h"
+#include "sfx/catalogue.h"
 #include "sim/content.h"
+#include "text/layout.h"
 #include "ui/gesture_state.h"
 
 namespace {
@@ -50,15 +56,33 @@ std::string ending_list(const std::vector<Ending>& endings) {
   return list + "]";
 }
 
-using Check = std::optional<std::string> (*)(SelfTestContext&);
+using Check = CheckResult (*)(SelfTestContext&);
 
-// The checks, in the order they run. Later checks append here.
-constexpr std::array<Check, 3> CHECKS = {check_scripted_weeks, check_show_reaches_rig,
-                                         check_gestures};
+// The checks, in the order they run.
+constexpr std::array<Check, 11> CHECKS = {check_scripted_weeks,  check_glyphs,
+                                          check_delivered_files, check_pictures_and_sounds,
+                                          check_texts_fit,       check_show_reaches_rig,
+                                          check_gestures,        check_phases_drawn,
+                                          check_captions,        check_sounds_from_files,
+                                          check_announcements};
+
+std::string summary(const SelfTestContext& c) {
+  const auto n = [](auto value) { return std::to_string(value); };
+  return c.weeks_piece + "; " + n(c.frames_drawn) + " frames drawn over " +
+         n(uint32_t(Phase::Ending) + 1) + " phases and the credits; " + GESTURES_PIECE + "; " +
+         std::string(c.files_piece) + "; " + n(font_count(c.render.fonts)) +
+         " delivered fonts loaded; every text fits its box (bills, crowd captions on all " +
+         n(SEAT_COUNT) + " faces, the night-end tally and rumours); " + n(c.announcements_fit) +
+         " of " + n(c.announcements) + " announcements and riders set in the biggest bill face; " +
+         n(c.captions_made) + " crowd captions over " + n(PERSONA_COUNT) +
+         " rehearsed weeks, none repeated back to back for its reaction and intensity; " +
+         n(c.sounds_from_files) + " of " + n(CATALOGUE_SIZE) +
+         " sounds decode from delivered files; " + c.sound_piece;
+}
 
 }  // namespace
 
-std::optional<std::string> check_week(BotPersona persona, const Show& show, const BotRun& run) {
+CheckResult check_week(BotPersona persona, const Show& show, const BotRun& run) {
   const std::string name = persona_name(persona);
   if (run.error) return name + ": " + *run.error;
   if (!run.ending) return name + ": week did not finish";
@@ -102,7 +126,7 @@ std::string week_report_section(BotPersona persona, const BotRun& run) {
   return text;
 }
 
-std::optional<std::string> check_scripted_weeks(SelfTestContext& context) {
+CheckResult check_scripted_weeks(SelfTestContext& context) {
   std::string report;
   context.noted_endings.clear();
   for (uint8_t p = 0; p < PERSONA_COUNT; ++p) {
@@ -124,25 +148,42 @@ std::optional<std::string> check_scripted_weeks(SelfTestContext& context) {
   return std::nullopt;
 }
 
-std::optional<std::string> check_show_reaches_rig(SelfTestContext& context) {
-  Show& show = context.rig_show;
-  show = new_show(RIG_SHOW_SEED, SaveData{});
+CheckResult check_show_reaches_rig(SelfTestContext& context) {
+  context.rig_show = new_show(RIG_SHOW_SEED, SaveData{});
+  return bring_to_rig(context.rig_show);
+}
+
+CheckResult bring_to_rig(Show& show) {
   apply(show, BotAction::start());
   for (uint32_t i = 0; i < RIG_TICK_BUDGET && show.phase != Phase::Rig; ++i) tick(show, 100);
   if (show.phase == Phase::Rig) return std::nullopt;
   return std::string("the sim did not reach Rig (stuck in ") + phase_name(show.phase) + ")";
 }
 
-std::optional<std::string> check_gestures(SelfTestContext& context) {
+CheckResult check_gestures(SelfTestContext& context) {
   // The checks read the hand of this thread; give them a fresh one.
   reset_gesture_state();
   return run_gesture_checks(context.rig_show);
 }
 
+CheckResult check_texts_fit(SelfTestContext& context) {
+  return text_fit_failure(text_fit_faults(context.render.fonts, show_texts()));
+}
+
+CheckResult check_announcements(SelfTestContext& context) {
+  const std::vector<std::string_view> texts = announcement_texts();
+  context.announcements = uint32_t(texts.size());
+  context.announcements_fit = uint32_t(std::count_if(texts.begin(), texts.end(), [&](auto text) {
+    return fit_bill(context.render.fonts, text).face == Face::Bill;
+  }));
+  return std::nullopt;
+}
+
 SelfTestOutcome run_self_test() {
-  SelfTestContext context;
+  // The context holds the delivery, fonts, pictures and sound bank: on the heap.
+  auto context = std::make_unique<SelfTestContext>();
   for (Check check : CHECKS) {
-    if (auto failure = check(context)) return {false, std::move(*failure)};
+    if (auto failure = check(*context)) return {false, std::move(*failure)};
   }
-  return {true, context.weeks_piece + "; " + GESTURES_PIECE};
+  return {true, summary(*context)};
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "main/delivery/delivery.h"
 #include "main/window_scale.h"
 
 bool has_option(std::span<const std::string> args, std::string_view option) {
@@ -76,7 +77,7 @@ uint64_t derive_seed(std::span<const std::string> args) {
 
 Environment read_environment() {
   Environment env;
-  if (const char* root = std::getenv("ORLOP_GAME_ROOT")) env.game_root = root;
+  env.game_root = game_root_variable();
   const char* mute = std::getenv("ORLOP_MUTE");
   env.mute = mute != nullptr && *mute != '\0';
   env.dev = std::getenv("ORLOP_DEV") != nullptr;

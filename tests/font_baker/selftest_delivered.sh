@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # gantrybell --selftest with the delivery next to the program, as a player's
-# copy has it: the verdict must be ok, name the files next to the program and,
-# where the summary counts the faces, all four of them.
+# copy has it: the verdict must be ok, name the files next to the program and
+# count all four delivered faces.
 game=$1
 folder=$(dirname "$game")
 if [ ! -f "$folder/desk-delivery.json" ]; then
@@ -11,15 +11,11 @@ fi
 unset ORLOP_GAME_ROOT
 export ORLOP_MUTE=1
 out=$("$game" --selftest) || { echo "$out"; exit 1; }
-echo "$out" | head -n 1
+echo "$out" | tail -n 1
 if ! grep -q '^selftest ok: nine deterministic weeks' <<<"$out"; then
   exit 1
 fi
-if grep -q 'files from the current folder' <<<"$out"; then
-  echo "the self-test did not find the files next to the program"
-  exit 1
-fi
-if grep -q 'delivered fonts loaded' <<<"$out" && ! grep -q '; 4 delivered fonts loaded' <<<"$out"; then
-  echo "not all four delivered faces loaded"
+if ! grep -q '; files next to the program; 4 delivered fonts loaded; ' <<<"$out"; then
+  echo "the self-test did not find all four delivered faces next to the program"
   exit 1
 fi

@@ -39,6 +39,9 @@ constexpr uint64_t DELIVERED_FILE_MAX_BYTES = 256ull * 1024 * 1024;
 
 // --- the game folder ---------------------------------------------------
 
+// ORLOP_GAME_ROOT as the environment has it (verbatim, even empty), or nothing when unset.
+std::optional<std::string> game_root_variable();
+
 // ORLOP_GAME_ROOT when set (verbatim, even relative or empty), else the folder
 // holding the program file, else the empty path (the current folder).
 std::filesystem::path resolve_game_folder(const std::optional<std::string>& orlop_game_root);

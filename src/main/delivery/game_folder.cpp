@@ -1,9 +1,15 @@
 // Where the delivered files are looked for: the game folder, and the self-test's variant of it.
+#include <cstdlib>
 #include <system_error>
 
 #include "main/delivery/delivery.h"
 
 namespace fs = std::filesystem;
+
+std::optional<std::string> game_root_variable() {
+  if (const char* root = std::getenv("ORLOP_GAME_ROOT")) return std::string(root);
+  return std::nullopt;
+}
 
 std::optional<fs::path> program_path() {
   std::error_code ec;
