@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <nlohmann/json.hpp>
 
 #include "save/save.h"
@@ -34,9 +33,7 @@ class NewerVersionProbe : public nlohmann::json_sax<json> {
 
   bool null() override { return value_seen(); }
   bool boolean(bool) override { return value_seen(); }
-  bool number_integer(number_integer_t value) override {
-    return value_seen(value > 1);
-  }
+  bool number_integer(number_integer_t value) override { return value_seen(value > 1); }
   bool number_unsigned(number_unsigned_t value) override { return value_seen(value > 1); }
   bool number_float(number_float_t, const string_t& text) override {
     // Without fraction or exponent, a float here is an integer past 64 bits.
@@ -104,9 +101,15 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// save.tmp created or truncated, written whole, flushed to the disk and closed.
+// save.tmp made afresh, written whole, flushed to the disk and closed. Whatever
+// stood in its place is removed first and the new file is created exclusively,
+// never through a link: a save.tmp that is a link must not carry the week's
+// text to the file it points at. Anything that reappears in between is a failure.
 bool write_flushed(const fs::path& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::error_code ec;
+  fs::remove(file, ec);  // the entry itself, not a link's target; absent is fine
+  if (ec) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = write_all(fd, text) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
