@@ -2,7 +2,10 @@
 #include "main/platform_window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +36,25 @@ bool invisible_driver_chosen_for_us() {
   if (driver == nullptr) return true;
   const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
   return invisible && std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+// While SDL looks for a display, the libraries behind its drivers may print
+// their own complaints (libwayland about XDG_RUNTIME_DIR when there is no
+// session, say). Whatever goes wrong reaches the player as our one line with
+// SDL's error text, so standard error is parked on /dev/null meanwhile.
+int init_video_quietly() {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool parked = saved >= 0 && null_fd >= 0 && ::dup2(null_fd, STDERR_FILENO) >= 0;
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (parked) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+  }
+  if (null_fd >= 0) ::close(null_fd);
+  if (saved >= 0) ::close(saved);
+  return result;
 }
 
 void pump_events(PlatformWindow& w) {
@@ -69,7 +91,7 @@ void WindowDeleter::operator()(PlatformWindow* w) const {
 
 WindowHandle open_window(const std::string& title, int32_t width, int32_t height,
                          std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (init_video_quietly() != 0) {
     error = SDL_GetError();
     return nullptr;
   }
