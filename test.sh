@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests in a
 # normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build,
-# then the program's own self-test. Exits non-zero on any failure.
+# then the program's own self-test, then a short smoke run of every fuzz target
+# (built with clang). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${GANTRYBELL_PACKAGES[@]}"
+ensure_packages "${GANTRYBELL_PACKAGES[@]}" "${GANTRYBELL_FUZZ_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -20,5 +21,8 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz smoke (clang)"
+tests/fuzz/fuzz.sh smoke
 
 echo "all tests passed"

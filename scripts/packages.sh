@@ -9,6 +9,9 @@ GANTRYBELL_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
 )
 
+# The fuzz targets of tests/fuzz: clang with its sanitizer and libFuzzer runtimes.
+GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 ensure_packages() {
   local missing=() pkg
   for pkg in "$@"; do

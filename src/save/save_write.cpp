@@ -84,10 +84,7 @@ class NewerVersionProbe : public nlohmann::json_sax<json> {
 // True when the existing save.json was written by a newer version of the game.
 bool newer_save_present(const fs::path& file) {
   const auto text = read_save_text(file);
-  if (!text) return false;
-  NewerVersionProbe probe;
-  const bool parsed = json::sax_parse(*text, &probe, json::input_format_t::json, true);
-  return parsed && probe.newer;
+  return text && newer_version_text(*text);
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -138,6 +135,12 @@ bool replace_save(const fs::path& folder, const std::string& text) {
 }
 
 }  // namespace
+
+bool newer_version_text(const std::string& text) {
+  NewerVersionProbe probe;
+  const bool parsed = json::sax_parse(text, &probe, json::input_format_t::json, true);
+  return parsed && probe.newer;
+}
 
 bool write_week(const SaveData& record) {
   std::optional<fs::path> folder;
