@@ -9,14 +9,28 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The prepared sizes of the single pictures.
+constexpr uint32_t STAGE_W = 624, STAGE_H = 184;
+constexpr uint32_t GHOST_W = 56, GHOST_H = 135;
+constexpr uint32_t EMBERS_W = 300, EMBERS_H = 250;
+constexpr uint32_t SMOKE_W = 220, SMOKE_H = 270;
+
+constexpr uint64_t pixels(uint32_t w, uint32_t h) {
+  return uint64_t(w) * h;
+}
+
+}  // namespace
+
 uint32_t scaled(float factor, uint32_t size) { return uint32_t(std::trunc(factor * float(size))); }
 
 // Checked on the header alone, so the refusal costs nothing.
 static std::string too_large_for_use(std::span<const uint8_t> png, uint64_t prepared_pixels) {
   const std::optional<PngSize> size = png_size(png);
   if (!size) return {};
-  const uint64_t pixels = uint64_t(size->width) * size->height;
-  if (pixels <= PICTURE_FREE_PIXELS || pixels <= prepared_pixels * PICTURE_MAX_SHRINK) return {};
+  const uint64_t decoded = pixels(size->width, size->height);
+  if (decoded <= PICTURE_FREE_PIXELS || decoded <= prepared_pixels * PICTURE_MAX_SHRINK) return {};
   return "picture of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
          " pixels is too large for its use";
 }
@@ -48,20 +62,6 @@ static Picture cut_fraction(const Picture& source, float x, float y, float w, fl
   return crop(source, scaled(x, source.width), scaled(y, source.height), scaled(w, source.width),
               scaled(h, source.height));
 }
-
-namespace {
-
-// The prepared sizes of the single pictures.
-constexpr uint32_t STAGE_W = 624, STAGE_H = 184;
-constexpr uint32_t GHOST_W = 56, GHOST_H = 135;
-constexpr uint32_t EMBERS_W = 300, EMBERS_H = 250;
-constexpr uint32_t SMOKE_W = 220, SMOKE_H = 270;
-
-constexpr uint64_t pixels(uint32_t w, uint32_t h) {
-  return uint64_t(w) * h;
-}
-
-}  // namespace
 
 static std::optional<Picture> prepare_stage(DeliveryReport& report) {
   const auto source =

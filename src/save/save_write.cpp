@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+
 #include <nlohmann/json.hpp>
 
 #include "save/save.h"
@@ -33,7 +34,9 @@ class NewerVersionProbe : public nlohmann::json_sax<json> {
 
   bool null() override { return value_seen(); }
   bool boolean(bool) override { return value_seen(); }
-  bool number_integer(number_integer_t value) override { return value_seen(value > 1); }
+  bool number_integer(number_integer_t value) override {
+    return value_seen(value > 1);
+  }
   bool number_unsigned(number_unsigned_t value) override { return value_seen(value > 1); }
   bool number_float(number_float_t, const string_t& text) override {
     // Without fraction or exponent, a float here is an integer past 64 bits.
