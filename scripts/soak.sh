@@ -95,7 +95,14 @@ done
 
 rand() { echo $((RANDOM % ($2 - $1 + 1) + $1)); }
 nap() { sleep "$(printf '0.%02d' "$(rand "$1" "$2")")"; }  # hundredths, below one second
-at() { xdotool mousemove --window "$win" "$1" "$2"; }
+# Moves within the window, or a little past its right and bottom edges.
+at() {
+  local x=$1 y=$2
+  shift 2
+  ((x < 0)) && x=0
+  ((y < 0)) && y=0
+  xdotool mousemove --window "$win" $((x > 1000 ? 1000 : x)) $((y > 600 ? 600 : y)) "$@"
+}
 focus_game() { xdotool windowfocus "$win" 2>/dev/null || true; }
 keys=(space Return 1 2 3)
 declare -A done_count=()
