@@ -2,12 +2,13 @@
 # Installs what is missing, builds, and runs every test: the unit tests in a
 # normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build,
 # and the program's own self-test, both with the delivered fonts next to it
-# (built by scripts/build_delivery.sh) and without any delivered files. Exits
-# non-zero on any failure.
+# (built by scripts/build_delivery.sh) and without any delivered files; then a
+# short smoke run of every fuzz target (built with clang). Exits non-zero on
+# any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${GANTRYBELL_PACKAGES[@]}"
+ensure_packages "${GANTRYBELL_PACKAGES[@]}" "${GANTRYBELL_FUZZ_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -24,5 +25,8 @@ scripts/build_delivery.sh build-asan build/font-cache
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz smoke (clang)"
+tests/fuzz/fuzz.sh smoke
 
 echo "all tests passed"

@@ -12,6 +12,9 @@ GANTRYBELL_PACKAGES=(
   fonts-dejavu-core
 )
 
+# The fuzz targets of tests/fuzz: clang with its sanitizer and libFuzzer runtimes.
+GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 ensure_packages() {
   local missing=() pkg
   for pkg in "$@"; do

@@ -118,6 +118,40 @@ void BM_DecodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7);
 
+// A 64 x 1,000,000 painting (inside the decoder's pixel cap) delivered as one
+// asset at a time: what a hostile or mistaken delivery costs the start-up.
+constexpr const char* TALL_NAMES[] = {"m-stage", "m-fennick", "m-ghost", "m-embers", "m-smoke",
+                                      "m-props"};
+
+struct TallDelivery {
+  fs::path root = fs::temp_directory_path() / "gantrybell-bench-tall";
+  TallDelivery() {
+    const std::string bytes = encode({"tall", 64, 1'000'000, false});
+    write(root / "art" / "tall.png", bytes);
+    for (const char* name : TALL_NAMES) {
+      write(root / name / "desk-delivery.json",
+            std::string("{\"requests\":[{\"id\":\"") + name + "\",\"files\":[\"tall.png\"]}]}");
+      fs::create_symlink(root / "art" / "tall.png", root / name / "tall.png");
+    }
+  }
+  ~TallDelivery() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+void BM_LoadTallNarrowPicture(benchmark::State& state) {
+  static const TallDelivery tall;
+  const char* name = TALL_NAMES[state.range(0)];
+  state.SetLabel(name);
+  for (auto _ : state) {
+    DeliveryReport report = open_delivery(tall.root / name);
+    PictureSet set = load_pictures(report);
+    benchmark::DoNotOptimize(set);
+  }
+}
+BENCHMARK(BM_LoadTallNarrowPicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -11,6 +11,9 @@ constexpr uint32_t POSE_HEIGHT = 136;
 constexpr uint32_t TALL_HEIGHT = 149;
 constexpr float TILT_COS = 0.9986295f;  // three degrees
 constexpr float TILT_SIN = 0.05233596f;
+// What a painting of the designed proportions (a base crop of 270 x 680)
+// yields: three figures of 54 x 136, the tall one of 59 x 149, the head of 22 x 12.
+constexpr uint64_t PREPARED_PIXELS = 3 * 54 * 136 + 59 * 149 + 22 * 12;
 
 // width * height / base_height in integers, at least 1; a base of 0 counts as 1.
 uint32_t width_at_height(uint32_t width, uint32_t height, uint32_t base_height) {
@@ -28,7 +31,8 @@ Picture prepared(const Picture& source, uint32_t width, uint32_t height, float b
 }  // namespace
 
 void prepare_fennick(DeliveryReport& report, PictureSet& set) {
-  const auto source = load_accepted_picture(report, "m-fennick", PictureRule::Standard);
+  const auto source =
+      load_accepted_picture(report, "m-fennick", PictureRule::Standard, PREPARED_PIXELS);
   if (!source) return;
   const float s = float(source->width) / SOURCE_WIDTH;
 

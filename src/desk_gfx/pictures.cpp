@@ -9,13 +9,40 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The prepared sizes of the single pictures.
+constexpr uint32_t STAGE_W = 624, STAGE_H = 184;
+constexpr uint32_t GHOST_W = 56, GHOST_H = 135;
+constexpr uint32_t EMBERS_W = 300, EMBERS_H = 250;
+constexpr uint32_t SMOKE_W = 220, SMOKE_H = 270;
+
+constexpr uint64_t pixels(uint32_t w, uint32_t h) {
+  return uint64_t(w) * h;
+}
+
+}  // namespace
+
 uint32_t scaled(float factor, uint32_t size) { return uint32_t(std::trunc(factor * float(size))); }
 
+// Checked on the header alone, so the refusal costs nothing.
+static std::string too_large_for_use(std::span<const uint8_t> png, uint64_t prepared_pixels) {
+  const std::optional<PngSize> size = png_size(png);
+  if (!size) return {};
+  const uint64_t decoded = pixels(size->width, size->height);
+  if (decoded <= PICTURE_FREE_PIXELS || decoded <= prepared_pixels * PICTURE_MAX_SHRINK) return {};
+  return "picture of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+         " pixels is too large for its use";
+}
+
 std::optional<Picture> load_accepted_picture(DeliveryReport& report, std::string_view name,
-                                             PictureRule rule) {
+                                             PictureRule rule, uint64_t prepared_pixels) {
   std::optional<Picture> picture;
   const DeliveryEntry entry =
       load_delivered(report, name, ".png", [&](std::vector<uint8_t>& bytes) -> std::string {
+        if (std::string refused = too_large_for_use(bytes, prepared_pixels); !refused.empty()) {
+          return refused;
+        }
         PngResult decoded = decode_png(bytes);
         if (!decoded.ok) return decoded.error.empty() ? "not a PNG picture" : decoded.error;
         picture = std::move(decoded.picture);
@@ -37,34 +64,39 @@ static Picture cut_fraction(const Picture& source, float x, float y, float w, fl
 }
 
 static std::optional<Picture> prepare_stage(DeliveryReport& report) {
-  const auto source = load_accepted_picture(report, "m-stage", PictureRule::Standard);
+  const auto source =
+      load_accepted_picture(report, "m-stage", PictureRule::Standard, pixels(STAGE_W, STAGE_H));
   if (!source) return std::nullopt;
-  Picture backdrop = resample(cut_fraction(*source, 0.2f, 0.2f, 0.62f, 0.38f), 624, 184);
+  Picture backdrop = resample(cut_fraction(*source, 0.2f, 0.2f, 0.62f, 0.38f), STAGE_W, STAGE_H);
   recolour(backdrop, 0.42f, 0.55f, {1.18f, 1.0f, 0.78f});
   return backdrop;
 }
 
 static std::optional<Picture> prepare_ghost(DeliveryReport& report) {
-  const auto source = load_accepted_picture(report, "m-ghost", PictureRule::Standard);
+  const auto source =
+      load_accepted_picture(report, "m-ghost", PictureRule::Standard, pixels(GHOST_W, GHOST_H));
   if (!source) return std::nullopt;
-  Picture ghost =
-      resample(cut_fraction(*source, 0.3472222f, 0.041666668f, 0.30555558f, 0.7361111f), 56, 135);
+  Picture ghost = resample(cut_fraction(*source, 0.3472222f, 0.041666668f, 0.30555558f, 0.7361111f),
+                           GHOST_W, GHOST_H);
   recolour(ghost, 0.95f, 0.4f, {0.92f, 0.97f, 1.1f});
   return ghost;
 }
 
 static std::optional<Picture> prepare_embers(DeliveryReport& report) {
-  const auto source = load_accepted_picture(report, "m-embers", PictureRule::Standard);
+  const auto source =
+      load_accepted_picture(report, "m-embers", PictureRule::Standard, pixels(EMBERS_W, EMBERS_H));
   if (!source) return std::nullopt;
-  return resample(cut_fraction(*source, 0.17857143f, 0.0f, 0.6547619f, 0.54761904f), 300, 250);
+  return resample(cut_fraction(*source, 0.17857143f, 0.0f, 0.6547619f, 0.54761904f), EMBERS_W,
+                  EMBERS_H);
 }
 
 static std::optional<Picture> prepare_smoke(DeliveryReport& report) {
-  const auto source = load_accepted_picture(report, "m-smoke", PictureRule::WidthOnly);
+  const auto source =
+      load_accepted_picture(report, "m-smoke", PictureRule::WidthOnly, pixels(SMOKE_W, SMOKE_H));
   if (!source) return std::nullopt;
   Picture cut = cut_fraction(*source, 0.20089285f, 0.08928572f, 0.60267854f, 0.75892854f);
   flip_vertical(cut);
-  Picture smoke = resample(cut, 220, 270);
+  Picture smoke = resample(cut, SMOKE_W, SMOKE_H);
   recolour(smoke, 1.0f, 0.25f, {1.0f, 0.98f, 0.95f});
   return smoke;
 }

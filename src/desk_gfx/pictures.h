@@ -34,6 +34,14 @@ constexpr uint32_t PICTURE_MIN_SIDE = 64;
 // him, and would cost hundreds of megabytes to prepare, so it is not used.
 constexpr uint32_t FENNICK_MAX_WIDTH = 960;
 
+// A painting of up to 4096 x 4096 pixels always decodes (a few tenths of a
+// second). A larger one may have at most 256 decoded pixels for each pixel
+// prepared from it: a 64 x 1,000,000 strip inside the decoder's cap stalls the
+// start-up for seconds to make one backdrop. Such a picture is refused before
+// it is decoded.
+constexpr uint64_t PICTURE_FREE_PIXELS = 4096ull * 4096;
+constexpr uint64_t PICTURE_MAX_SHRINK = 256;
+
 // A prop cell's colour this close to its background corners is cut out.
 constexpr float ATLAS_KEY_DISTANCE = 60.0f;
 constexpr uint32_t PROP_PICTURE_SIDE = 48;

@@ -2,8 +2,11 @@
 #include "main/platform_window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +75,25 @@ bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surfa
          SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &whole) == 0;
 }
 
+// While SDL looks for a display, the libraries behind its drivers may print
+// their own complaints (libwayland about XDG_RUNTIME_DIR when there is no
+// session, say). Whatever goes wrong reaches the player as our one line with
+// SDL's error text, so standard error is parked on /dev/null meanwhile.
+int init_video_quietly() {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool parked = saved >= 0 && null_fd >= 0 && ::dup2(null_fd, STDERR_FILENO) >= 0;
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (parked) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+  }
+  if (null_fd >= 0) ::close(null_fd);
+  if (saved >= 0) ::close(saved);
+  return result;
+}
+
 void pump_events(PlatformWindow& w) {
   for (KeyState& key : w.keys) key.pressed = false;
   w.left_went_down = w.right_went_down = false;
@@ -106,7 +128,7 @@ void WindowDeleter::operator()(PlatformWindow* w) const {
 
 WindowHandle open_window(const std::string& title, int32_t width, int32_t height, uint8_t scale,
                          std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (init_video_quietly() != 0) {
     error = SDL_GetError();
     return nullptr;
   }

@@ -147,7 +147,15 @@ SaveData load() {
     if (!folder) return {};
     const auto text = read_save_text(*folder / SAVE_FILE_NAME);
     if (!text) return {};
-    std::optional<SaveData> record = parse_save(*text);
+    return record_from_text(*text);
+  } catch (...) {
+    return {};
+  }
+}
+
+SaveData record_from_text(const std::string& text) {
+  try {
+    std::optional<SaveData> record = parse_save(text);
     if (!record || record->version != 1) return {};
     // Props from a later version are dropped rather than losing the whole record.
     std::erase_if(record->unlocked_props,

@@ -87,10 +87,7 @@ class NewerVersionProbe : public nlohmann::json_sax<json> {
 // True when the existing save.json was written by a newer version of the game.
 bool newer_save_present(const fs::path& file) {
   const auto text = read_save_text(file);
-  if (!text) return false;
-  NewerVersionProbe probe;
-  const bool parsed = json::sax_parse(*text, &probe, json::input_format_t::json, true);
-  return parsed && probe.newer;
+  return text && newer_version_text(*text);
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -104,9 +101,15 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// save.tmp created or truncated, written whole, flushed to the disk and closed.
+// save.tmp made afresh, written whole, flushed to the disk and closed. Whatever
+// stood in its place is removed first and the new file is created exclusively,
+// never through a link: a save.tmp that is a link must not carry the week's
+// text to the file it points at. Anything that reappears in between is a failure.
 bool write_flushed(const fs::path& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::error_code ec;
+  fs::remove(file, ec);  // the entry itself, not a link's target; absent is fine
+  if (ec) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = write_all(fd, text) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
@@ -135,6 +138,12 @@ bool replace_save(const fs::path& folder, const std::string& text) {
 }
 
 }  // namespace
+
+bool newer_version_text(const std::string& text) {
+  NewerVersionProbe probe;
+  const bool parsed = json::sax_parse(text, &probe, json::input_format_t::json, true);
+  return parsed && probe.newer;
+}
 
 bool write_week(const SaveData& record) {
   std::optional<fs::path> folder;

@@ -80,6 +80,35 @@ TEST(LoadPictures, BrokenPngsAreProblemsNotPictures) {
   EXPECT_EQ(report.delivered_count, 0u);
 }
 
+TEST(LoadPictures, HugePicturesForSmallUsesAreRefusedUndecoded) {
+  // Only the header is real: a picture that gets past the size check fails to
+  // decode with the decoder's own message instead.
+  struct Case {
+    const char* name;
+    uint32_t width, height;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"m-stage", 64, 1'000'000, true}, {"m-smoke", 64, 1'000'000, true},
+      {"m-props", 64, 1'000'000, true}, {"m-stage", 4096, 4096, false},
+      {"m-ghost", 4096, 4096, false},   {"m-ghost", 4097, 4096, true},
+      {"m-stage", 5000, 5000, false},   {"m-stage", 6000, 5000, true},  // 256 x 624 x 184 between
+  };
+  const std::string small = png_bytes(solid(64, 64, WHITE));
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+    SCOPED_TRACE(std::string(c.name) + " " + size);
+    DeliveryFolder folder;
+    folder.deliver(c.name, ".png", with_claimed_size(small, c.width, c.height));
+    DeliveryReport report = folder.open();
+    load_pictures(report);
+    EXPECT_EQ(report.delivered_count, 0u);
+    const std::string refusal =
+        std::string(c.name) + ": picture of " + size + " pixels is too large for its use";
+    EXPECT_EQ(std::count(report.problems.begin(), report.problems.end(), refusal), c.refused);
+  }
+}
+
 TEST(LoadPictures, AcceptanceSizesStatesAndTheSmokeException) {
   struct Case {
     const char* name;

@@ -1,12 +1,12 @@
 // The save file: folder rule, lenient but doubtful-is-blank loading, exact writing, forgetting.
+#include "save/save.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
-
-#include "save/save.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +40,8 @@ class EnvVar {
 class SaveTest : public testing::Test {
  protected:
   SaveTest()
-      : root_(fs::temp_directory_path() / ("gantrybell-save-" + std::to_string(std::random_device{}()))),
+      : root_(fs::temp_directory_path() /
+              ("gantrybell-save-" + std::to_string(std::random_device{}()))),
         appdata_("APPDATA", root_.c_str()) {}
   ~SaveTest() override {
     std::error_code ec;
@@ -150,17 +151,21 @@ TEST_F(SaveTest, LoadsLenientShapesButDoubtIsBlank) {
            "unlocked_props": ["rabbit", "dove", "milk"], "endings_seen": []})",
        sample()},
       {"dove twice",
-       R"({"version": 1, "weeks_played": 3, "best_score": 1250, )" + props_dove_twice + ", " + tail + "}",
+       R"({"version": 1, "weeks_played": 3, "best_score": 1250, )" + props_dove_twice + ", " +
+           tail + "}",
        {}},
       {"negative score",
-       R"({"version": 1, "weeks_played": 3, "best_score": -5, "unlocked_props": [], )" + tail + "}", {}},
+       R"({"version": 1, "weeks_played": 3, "best_score": -5, "unlocked_props": [], )" + tail + "}",
+       {}},
       {"weeks_played twice",
        R"({"version": 1, "weeks_played": 3, "weeks_played": 3, "best_score": 1, "unlocked_props": [], )" +
            tail + "}",
        {}},
       {"version 2", R"([2, 3, 1250, 42, [], []])", {}},
       {"version 0", R"([0, 0, 0, 0, [], []])", {}},
-      {"missing key", R"({"version": 1, "weeks_played": 3, "best_score": 1, "unlocked_props": []})", {}},
+      {"missing key",
+       R"({"version": 1, "weeks_played": 3, "best_score": 1, "unlocked_props": []})",
+       {}},
       {"string for a number", R"([1, "3", 1250, 42, [], []])", {}},
       {"fraction", R"([1, 3.0, 1250, 42, [], []])", {}},
       {"negative unsigned", R"([1, -3, 1250, 42, [], []])", {}},
@@ -193,7 +198,8 @@ TEST_F(SaveTest, SizeLimitIsTwoHundredThousandBytes) {
 
 TEST_F(SaveTest, NewerSaveIsNotReplacedByARecordWithoutAFinishedWeek) {
   const SaveData blank_week{};
-  for (const char* newer : {R"({"version": 2})", R"({"version": 123456789012345678901234567890})"}) {
+  for (const char* newer :
+       {R"({"version": 2})", R"({"version": 123456789012345678901234567890})"}) {
     SCOPED_TRACE(newer);
     put(newer);
     EXPECT_EQ(load(), SaveData{});
@@ -244,6 +250,24 @@ TEST_F(SaveTest, FailedWriteLeavesThePreviousSaveUntouched) {
   EXPECT_TRUE(fs::is_directory(file()));
 }
 
+TEST_F(SaveTest, NeverWritesThroughALinkInPlaceOfTheTemporaryFile) {
+  // A file outside the save folder, and a link to where one might be made.
+  const fs::path outside = root_ / "elsewhere.txt";
+  const fs::path missing = root_ / "not-yet-there.txt";
+  fs::create_directories(folder());
+  std::ofstream(outside) << "keep me";
+  for (const fs::path& target : {outside, missing}) {
+    SCOPED_TRACE(target.string());
+    fs::create_symlink(target, folder() / "save.tmp");
+    ASSERT_TRUE(write_week(sample()));
+    EXPECT_EQ(contents(outside), "keep me");
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    EXPECT_EQ(contents(file()), SAMPLE_TEXT);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder() / "save.tmp")));
+  }
+}
+
 TEST_F(SaveTest, ForgetRemovesBothFilesAndSucceedsWhenNoneExist) {
   EXPECT_TRUE(forget());  // nothing there, not even the folder
   ASSERT_TRUE(write_week(sample()));
@@ -273,10 +297,10 @@ TEST(Validate, RangesAndTheBlankRecord) {
   at_limits.weeks_played = 1'000'000;
   at_limits.best_score = 1'000'000'000'000;
   at_limits.best_legend = 100;
-  at_limits.unlocked_props = {"dove",   "milk",    "watch",   "cards",    "token",
-                              "turnip", "candle",  "teapot",  "mirror",   "herring",
-                              "flowers", "cabbage", "musicbox", "squirrel", "sausages",
-                              "umbrella", "hat",   "saw",     "key",      "egg"};
+  at_limits.unlocked_props = {"dove",     "milk",    "watch",    "cards",    "token",
+                              "turnip",   "candle",  "teapot",   "mirror",   "herring",
+                              "flowers",  "cabbage", "musicbox", "squirrel", "sausages",
+                              "umbrella", "hat",     "saw",      "key",      "egg"};
   at_limits.endings_seen = {"take-the-bow", "shouldered", "cabbaged", "theatre-closed"};
   EXPECT_TRUE(validate(at_limits));
 

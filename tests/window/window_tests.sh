@@ -181,10 +181,13 @@ case $case_name in
     done
     ;;
   no_display)
-    env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
+    # Without XDG_RUNTIME_DIR the Wayland library has its own complaint; the
+    # player sees only our one line.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$game" >"$work/out" 2>"$work/err"
     rc=$?
     [ "$rc" = 1 ] || fail "exit code $rc without a display, wanted 1"
-    grep -q '^could not open the window: ' "$work/err" || fail "stderr: $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^could not open the window: ' "$work/err" ||
+      fail "stderr: $(cat "$work/err")"
     ;;
   rehearse_refused)
     "$game" --timing --rehearse x --seed 3 >"$work/out" 2>"$work/err"

@@ -34,6 +34,16 @@ PngResult decode_png(std::span<const uint8_t> bytes) {
   return result;
 }
 
+std::optional<PngSize> png_size(std::span<const uint8_t> bytes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  const PngSize size{image.width, image.height};
+  png_image_free(&image);
+  return size;
+}
+
 static std::vector<uint8_t> encode_rgba(const uint8_t* rgba, uint32_t width, uint32_t height) {
   png_image image;
   std::memset(&image, 0, sizeof image);

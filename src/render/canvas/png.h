@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct PngResult {
 };
 
 PngResult decode_png(std::span<const uint8_t> bytes);
+
+struct PngSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+// The size a PNG's header claims, read without decoding the picture; nothing
+// when the header cannot be read.
+std::optional<PngSize> png_size(std::span<const uint8_t> bytes);
 
 // RGBA bytes of the canvas's pixels (alpha 255), encoded as PNG. Empty on failure.
 std::vector<uint8_t> encode_png(const Canvas& canvas);

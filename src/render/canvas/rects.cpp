@@ -36,8 +36,10 @@ CANVAS_CLONES void fill_rows(const Rows& rows, uint32_t colour) {
 
 }  // namespace
 
-CANVAS_CLONES void canvas_detail::fill_span(uint32_t* out, size_t n, uint32_t colour) {
-  fill_run(out, n, colour, U8{} + colour);
+// A plain function over the file's own clone (see CANVAS_CLONES on calls
+// from other files).
+void canvas_detail::fill_span(uint32_t* out, size_t n, uint32_t colour) {
+  fill_rows({out, n, 1, n}, colour);
 }
 
 namespace {

@@ -29,8 +29,21 @@ using U8 = uint32_t __attribute__((vector_size(32)));
 // The hot loops are built twice, for AVX2 and for the x86-64 baseline, and the
 // loader picks one at start-up. Defining CANVAS_CLONES empty builds only the
 // baseline (to test that path on an AVX2 machine).
+//
+// Clang 14 checks the vector arguments of every call in a cloned function
+// against the first clone named, before the always-inlined helpers are folded
+// in: named first, "avx2" makes each call an AVX caller of a baseline callee,
+// which it rejects as an ABI mismatch. Naming "default" first leaves only the
+// note silenced above; the dispatch and both bodies are the same either way.
+// Clang 14 also gets a call to a clone from another file wrong (it calls the
+// resolver itself), so clones stay file-local and other files reach them
+// through a plain function.
 #ifndef CANVAS_CLONES
+#if defined(__clang__)
+#define CANVAS_CLONES __attribute__((target_clones("default", "avx2")))
+#else
 #define CANVAS_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 #endif
 
 CANVAS_INLINE U8 load8(const void* p) {
