@@ -30,6 +30,11 @@ declare -A QUALITY=([1]=4 [2]=5)
 # the recipe says otherwise.
 declare -A GROUP_LEVEL=([music]=-17 [crowd]=-21 [effects]=-20)
 declare -A GROUP_CHANNELS=([music]=2 [crowd]=2 [effects]=1)
+# The band's synthesiser: loud enough to use the float samples well, below
+# clipping with every voice at once; a middling hall's reverberation.
+BAND_GAIN=0.5
+HALL=(-o synth.reverb.room-size=0.55 -o synth.reverb.damp=0.4 -o synth.reverb.width=1
+      -o synth.reverb.level=0.7)
 # The voices of a crowd: accents of the British Isles, men and women, young and old.
 CROWD_VOICES=(en-gb+m1 en-gb+m2 en-gb+m3 en-gb+m4 en-gb+m6 en-gb+m7 en-gb+f1 en-gb+f2 en-gb+f3
               en-gb+f4 en-gb-x-rp+m3 en-gb-x-rp+f2 en-gb-scotland+m2 en-gb-x-gbclan+m1
@@ -99,7 +104,8 @@ source_score() {
   local file=$1 score=$folder/$2; shift 2
   [ -f "$score" ] || fail "no score $score"
   "$SCORE_MIDI" "$score" "$work/score.mid" >"$work/score.length"
-  fluidsynth -q -n -i -R 1 -C 0 -r "$RATE" -F "$work/score.wav" "$SOUNDFONT" "$work/score.mid" \
+  fluidsynth -q -n -i -C 0 -R 1 "${HALL[@]}" -O float -g "$BAND_GAIN" -r "$RATE" \
+    -F "$work/score.wav" "$SOUNDFONT" "$work/score.mid" \
     >/dev/null 2>&1 || fail "fluidsynth could not play $score"
   # shellcheck disable=SC2068
   sx "$work/score.wav" "${FLOAT[@]}" "$file" $@
@@ -241,8 +247,8 @@ if [ ${#loop[@]} -eq 2 ]; then
 elif [ -n "$length" ]; then
   sx "$work/mastered.wav" "$work/shaped.wav" pad 0 "$length" trim 0 "$length" fade 0 "$length" "$END_FADE"
 else
-  sx "$work/mastered.wav" "$work/shaped.wav" reverse silence 1 0.002 "$TAIL_SILENCE" reverse \
-    fade 0 -0 "$END_FADE"
+  sx "$work/mastered.wav" "$work/trimmed.wav" reverse silence 1 0.002 "$TAIL_SILENCE" reverse
+  sx "$work/trimmed.wav" "$work/shaped.wav" fade 0 -0 "$END_FADE"
 fi
 
 read -r rms peak < <(sox "$work/shaped.wav" -n stats 2>&1 |

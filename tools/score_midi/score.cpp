@@ -17,6 +17,7 @@ constexpr uint32_t LEGATO_GAP_TICKS = 12;
 constexpr uint8_t ACCENT = 16;
 constexpr uint8_t MAX_VELOCITY = 127;
 constexpr double MAX_TEMPO = 400.0;
+constexpr int MAX_REPEAT = 256;
 
 // Bends, with the synthesiser's default range of two semitones either way.
 constexpr int BEND_FULL = 8192;
@@ -324,6 +325,7 @@ struct Reader {
   std::vector<Voice> voices;
   std::vector<Section> sections;
   std::vector<std::pair<int, std::string>> play;  // line, section name
+  std::optional<size_t> last_voice;               // the voice of the last line of notes
 
   std::optional<std::string> voice_line(const Line& line);
   std::optional<std::string> section_line(const Line& line);
@@ -418,13 +420,20 @@ std::optional<std::string> Reader::read(const Line& line) {
     if (in_sections) return at_line(line.number, "voices come before the first section");
     return voice_line(line);
   }
-  if (head == "section") return section_line(line);
+  if (head == "section") {
+    last_voice.reset();
+    return section_line(line);
+  }
   if (head == "play") {
     for (size_t i = 1; i < line.words.size(); ++i) play.emplace_back(line.number, line.words[i]);
     return std::nullopt;
   }
-  const auto voice =
-      std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.name == head; });
+  // A line that opens with a bar line goes on with the voice of the line before.
+  const bool continued = head == "|";
+  if (continued && !last_voice) return at_line(line.number, "a bar line with no voice before it");
+  const auto voice = continued ? voices.begin() + ptrdiff_t(*last_voice)
+                               : std::find_if(voices.begin(), voices.end(),
+                                              [&](const Voice& v) { return v.name == head; });
   if (voice == voices.end()) return at_line(line.number, "no voice, section or setting " + head);
   if (!in_sections) return at_line(line.number, "notes come inside a section");
   Section& section = sections.back();
@@ -432,8 +441,20 @@ std::optional<std::string> Reader::read(const Line& line) {
   auto part = std::find_if(section.parts.begin(), section.parts.end(),
                            [&](const Part& p) { return p.voice == index; });
   if (part == section.parts.end()) part = section.parts.insert(part, Part{index, {}});
-  for (size_t i = 1; i < line.words.size(); ++i)
-    part->tokens.emplace_back(line.number, line.words[i]);
+  for (size_t i = continued ? 0 : 1; i < line.words.size(); ++i) {
+    // "snare:1/4*16" is sixteen of them: rolls and repeated chords.
+    std::string_view word = line.words[i];
+    int times = 1;
+    if (const size_t star = word.rfind('*'); star != std::string_view::npos) {
+      const auto n = number<int>(word.substr(star + 1));
+      if (!n || *n < 1 || *n > MAX_REPEAT)
+        return at_line(line.number, "a repeat is *N, N from 1 to " + std::to_string(MAX_REPEAT));
+      times = *n;
+      word = word.substr(0, star);
+    }
+    for (int k = 0; k < times; ++k) part->tokens.emplace_back(line.number, std::string(word));
+  }
+  last_voice = index;
   return std::nullopt;
 }
 

@@ -9,13 +9,15 @@
 //   voice tune program 56 volume 100 pan 40 reverb 40 velocity 90
 //   voice kit drums              channel 10, keys named (kick, snare, ...)
 //   section A [tempo 120] [meter 3/4]
-//   tune | E5 G5 C6:2 | >D6 C6' r B5:1/2 A5:1/2 | G5:4~ | G5:2 f C5+E5+G5:2 |
+//   tune | E5 G5 C6:2 | >D6 C6' r B5:1/2 A5:1/2 | G5:4~ | G5:2 f C5+E5+G5:2
+//        | C5:4 |                a line opening with "|" goes on with the voice above
 //   play A A
 //
 // Notes are a letter, an optional # or b, and an octave (C4 is middle C);
 // chords join pitches with "+"; "r" rests. ":N" or ":N/M" gives the length
 // in units; "~" ties into the next note; a trailing "'" plays it short; a
-// leading ">" accents it; "@fall", "@rise" and "@wobble" bend its pitch.
+// leading ">" accents it; "@fall", "@rise" and "@wobble" bend its pitch;
+// a trailing "*N" writes the whole token N times (a drum roll: snare:1/4*16).
 // pp, p, mp, mf, f and ff set the voice's loudness until its section ends.
 // Every voice of a section must fill the same whole number of bars.
 #pragma once
