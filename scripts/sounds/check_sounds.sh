@@ -10,8 +10,11 @@
 #   quietest of the group by no more than 6 dB RMS;
 # - last at least as long as the game plays it (its loop, or its start and cut);
 # - where the game loops it, run on across the seam without a click: the step
-#   from the stretch's last sample to its first may be no larger than the
-#   largest step found within 10 ms either side of the seam.
+#   from the stretch's last sample to its first may be at most half as large
+#   again as the largest step found within 10 ms either side of the seam. (The
+#   rendered sound is seamless; the encoder's own noise at the two ends of
+#   the file moves the seam's step a little. A cut through sound is a step
+#   twice the size of its neighbours and more.)
 # Prints one line per sound and a verdict; exits 1 on any failure.
 set -euo pipefail
 
@@ -21,6 +24,7 @@ MAX_PEAK_DB=-1
 SILENT_RMS_DB=-50
 MAX_GROUP_SPREAD_DB=6
 SEAM_WINDOW=441         # samples either side of a seam: 10 ms
+SEAM_FACTOR=1.5
 SEAM_FLOOR=0.002        # a step this small is no click even in near-silence
 RATE=44100
 
@@ -37,7 +41,7 @@ seam_ok() {
   {
     sox "$file" -t dat - trim "$((end - SEAM_WINDOW))s" "${SEAM_WINDOW}s" | grep -v '^;'
     sox "$file" -t dat - trim "${start}s" "${SEAM_WINDOW}s" | grep -v '^;'
-  } | awk -v n="$SEAM_WINDOW" -v floor="$SEAM_FLOOR" '
+  } | awk -v n="$SEAM_WINDOW" -v factor="$SEAM_FACTOR" -v floor="$SEAM_FLOOR" '
     function abs(v) { return v < 0 ? -v : v }
     {
       for (c = 2; c <= NF; c++) {
@@ -51,7 +55,7 @@ seam_ok() {
     }
     END {
       for (c = 2; c <= channels; c++) {
-        limit = largest[c] > floor ? largest[c] : floor
+        limit = largest[c] * factor > floor ? largest[c] * factor : floor
         if (seam[c] > limit) { printf "step %.4f at the seam, %.4f nearby\n", seam[c], largest[c]; exit 1 }
       }
     }'

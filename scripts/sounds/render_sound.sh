@@ -85,10 +85,11 @@ place() {
 # --- the sources a layer can come from -----------------------------------------
 # Each writes $1 (any rate and channel count) from the rest of its arguments.
 
+# synth FILE LENGTH TYPE... [effects...]: sox's own synthesiser.
 source_synth() {
   local file=$1; shift
   # shellcheck disable=SC2068  # the recipe's words are sox's arguments
-  sx -n -r "$RATE" -c 1 "${FLOAT[@]}" "$file" $@
+  sx -n -r "$RATE" -c 1 "${FLOAT[@]}" "$file" synth $@
 }
 
 # say FILE VOICE PITCH SPEED "words" [effects...]
@@ -113,7 +114,8 @@ source_score() {
 
 # crowd FILE COUNT SPREAD PHRASES [effects...]: COUNT people each say a line
 # of the PHRASES file, starting within SPREAD seconds, in their own voice,
-# pitch, pace and place along the rows.
+# pitch, pace and place along the rows; the effects shape each voice (a
+# laugh's falling pitch), the recipe's master line the whole house.
 source_crowd() {
   local file=$1 count=$2 spread=$3 phrases=$folder/$4; shift 4
   [ -f "$phrases" ] || fail "no phrase list $phrases"
@@ -127,13 +129,13 @@ source_crowd() {
     between 0 "$spread"; at=$x
     between -0.9 0.9; pan=$x
     between -6 0; gain=$x
-    espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$work/voice.wav" "$line"
+    espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$work/said.wav" "$line"
+    # shellcheck disable=SC2068
+    sx "$work/said.wav" "${FLOAT[@]}" "$work/voice.wav" $@
     place "$work/voice.wav" "$work/voice-$i.wav" "$at" "$gain" "$pan"
     inputs+=(-v 1 "$work/voice-$i.wav")
   done
-  mix "$work/crowd.wav" "${inputs[@]}"
-  # shellcheck disable=SC2068
-  sx "$work/crowd.wav" "$file" $@
+  mix "$file" "${inputs[@]}"
 }
 
 # claps FILE COUNT SECONDS [effects...]: COUNT pairs of hands, each clapping
