@@ -22,13 +22,13 @@ LAYER_HEADROOM_DB=-18
 PEAK_CEILING_DB=-1.6
 # Non-looping sounds end on a short fade, never on a cut-off sample.
 END_FADE=0.01
-# Below this a sound's last stretch counts as silence and is trimmed.
-TAIL_SILENCE=-62d
+# Below this (under its peak) a sound's last stretch counts as silence and is trimmed.
+TAIL_SILENCE=-60d
 # Vorbis quality per channel count: effects are short and mono.
 declare -A QUALITY=([1]=4 [2]=5)
 # Target loudness (whole-file RMS, dBFS) and channels of each group, unless
 # the recipe says otherwise.
-declare -A GROUP_LEVEL=([music]=-17 [crowd]=-21 [effects]=-20)
+declare -A GROUP_LEVEL=([music]=-17 [crowd]=-21 [effects]=-22)
 declare -A GROUP_CHANNELS=([music]=2 [crowd]=2 [effects]=1)
 # The band's synthesiser: loud enough to use the float samples well, below
 # clipping with every voice at once; a middling hall's reverberation.
@@ -174,6 +174,7 @@ mix() {
 }
 
 # --- reading the recipe --------------------------------------------------------
+peak_ceiling=$PEAK_CEILING_DB
 group= length= loop=() score_end= level= channels= master=() layers=()
 while IFS= read -r line || [ -n "$line" ]; do
   line=${line%%#*}
@@ -184,7 +185,10 @@ while IFS= read -r line || [ -n "$line" ]; do
     length) length=${words[1]} ;;
     loop) loop=("${words[1]}" "${words[2]}") ;;
     plays) ;;  # how the game plays it: for the check, not the build
-    level) level=${words[1]} ;;
+    level)  # level RMS [peak MAX]: a sound the game plays louder keeps its peak lower
+      level=${words[1]}
+      [ "${words[2]:-}" = peak ] && peak_ceiling=${words[3]:?"$name: level RMS peak MAX"}
+      ;;
     channels) channels=${words[1]} ;;
     master) master=("${words[@]:1}") ;;
     synth | say | score | crowd | claps) layers+=("$line") ;;
@@ -249,13 +253,14 @@ if [ ${#loop[@]} -eq 2 ]; then
 elif [ -n "$length" ]; then
   sx "$work/mastered.wav" "$work/shaped.wav" pad 0 "$length" trim 0 "$length" fade 0 "$length" "$END_FADE"
 else
-  sx "$work/mastered.wav" "$work/trimmed.wav" reverse silence 1 0.002 "$TAIL_SILENCE" reverse
+  # Brought near full scale first, so that "silence" means far below its peak.
+  sx "$work/mastered.wav" "$work/trimmed.wav" norm -3 reverse silence 1 0.002 "$TAIL_SILENCE" reverse
   sx "$work/trimmed.wav" "$work/shaped.wav" fade 0 -0 "$END_FADE"
 fi
 
 read -r rms peak < <(sox "$work/shaped.wav" -n stats 2>&1 |
   awk '/^RMS lev dB/ { r = $4 } /^Pk lev dB/ { p = $4 } END { print r, p }')
-gain=$(awk -v t="$level" -v r="$rms" -v p="$peak" -v c="$PEAK_CEILING_DB" \
+gain=$(awk -v t="$level" -v r="$rms" -v p="$peak" -v c="$peak_ceiling" \
   'BEGIN { g = t - r; if (p + g > c) g = c - p; printf "%.3f", g }')
 sx "$work/shaped.wav" -C "${QUALITY[$channels]}" "$work/out.ogg" gain "$gain"
 mv "$work/out.ogg" "$out"   # only a finished sound ever appears
