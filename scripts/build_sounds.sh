@@ -22,11 +22,13 @@ TOOLS="sox, fluidsynth, the TimGM6mb soundfont and espeak-ng"
 
 source scripts/packages.sh
 if ! have_packages "${GANTRYBELL_SOUND_PACKAGES[@]}"; then
-  echo "sounds: installing $TOOLS"
+  # One line either way: what is being installed, then how it went.
+  printf 'sounds: installing %s ... ' "$TOOLS"
   if ! ensure_packages "${GANTRYBELL_SOUND_PACKAGES[@]}" >/dev/null 2>&1; then
-    echo "sounds: $TOOLS could not be installed; the game plays its synthesised sounds"
+    echo "they could not be installed; the game plays its synthesised sounds"
     exit 0
   fi
+  echo "done"
 fi
 
 # What every sound depends on besides its own recipe: the renderer, the score

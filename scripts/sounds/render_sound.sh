@@ -62,7 +62,7 @@ between() {
   x=$(awk -v a="$1" -v b="$2" -v r="$r" 'BEGIN { printf "%.4f", a + (b - a) * r / 10000 }')
 }
 
-# seconds_to_samples S: prints the sample count of S seconds.
+# samples S: prints the sample count of S seconds.
 samples() { awk -v s="$1" -v rate="$RATE" 'BEGIN { printf "%d", s * rate + 0.5 }'; }
 
 # place IN OUT AT GAIN PAN: brings a layer to the sound's channels, pans it
@@ -247,9 +247,7 @@ if [ ${#loop[@]} -eq 2 ]; then
     sx "$work/mastered.wav" "$work/fold-$k.wav" trim "${from}s" "${stretch}s" pad "${start}s"
     folds+=(-v 1 "$work/fold-$k.wav")
   done
-  mix "$work/shaped.wav" "${folds[@]}"
-  sx "$work/shaped.wav" "$work/shaped-exact.wav" trim 0s "${end}s"
-  mv "$work/shaped-exact.wav" "$work/shaped.wav"
+  mix "$work/shaped.wav" "${folds[@]}"   # each fold ends at or before the stretch's end
 elif [ -n "$length" ]; then
   sx "$work/mastered.wav" "$work/shaped.wav" pad 0 "$length" trim 0 "$length" fade 0 "$length" "$END_FADE"
 else
