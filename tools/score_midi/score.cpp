@@ -38,12 +38,12 @@ struct DrumKey {
   uint8_t key;
 };
 // The General MIDI percussion keys a music-hall pit band would have to hand.
-constexpr DrumKey DRUMS[] = {{"kick", 36},    {"rim", 37},       {"snare", 38},   {"clap", 39},
-                             {"lowtom", 45},  {"hat", 42},       {"pedal", 44},   {"openhat", 46},
-                             {"hitom", 50},   {"crash", 49},     {"ride", 51},    {"china", 52},
-                             {"tamb", 54},    {"splash", 55},    {"cowbell", 56}, {"bell", 53},
-                             {"wood", 76},    {"block", 77},     {"tri", 81},     {"slap", 28},
-                             {"whistle", 72}, {"vibraslap", 58}, {"timpani", 47}};
+constexpr DrumKey DRUMS[] = {{"kick", 36},    {"rim", 37},      {"snare", 38},   {"clap", 39},
+                             {"lowtom", 45},  {"hat", 42},      {"pedal", 44},   {"openhat", 46},
+                             {"hitom", 50},   {"crash", 49},    {"ride", 51},    {"china", 52},
+                             {"tamb", 54},    {"splash", 55},   {"cowbell", 56}, {"bell", 53},
+                             {"wood", 76},    {"block", 77},    {"tri", 81},     {"slap", 28},
+                             {"whistle", 72}, {"vibraslap", 58}};
 
 struct Fraction {
   uint32_t num = 1;
