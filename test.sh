@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests in a
 # normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build,
-# and the program's own self-test, both with the delivered fonts next to it
-# (built by scripts/build_delivery.sh) and without any delivered files; then a
-# short smoke run of every fuzz target (built with clang). Exits non-zero on
-# any failure.
+# and the program's own self-test, both with the delivered fonts and sounds
+# next to it (built by scripts/build_delivery.sh; the sanitizer build reuses
+# the normal build's caches) and without any delivered files; then a short
+# smoke run of every fuzz target (built with clang). Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -21,7 +22,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGANTRYBELL_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-scripts/build_delivery.sh build-asan build/font-cache
+scripts/build_delivery.sh build-asan build/font-cache build/sound-cache
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -15,13 +15,28 @@ GANTRYBELL_PACKAGES=(
 # The fuzz targets of tests/fuzz: clang with its sanitizer and libFuzzer runtimes.
 GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
-ensure_packages() {
-  local missing=() pkg
+# The tools that render the delivered sounds (scripts/build_sounds.sh); the
+# game runs without them, on its synthesised sounds.
+GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth timgm6mb-soundfont espeak-ng)
+
+# Prints the packages of the arguments that are not installed.
+missing_packages() {
+  local pkg
   for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
+      echo "$pkg"
     fi
   done
+}
+
+# True when every package of the arguments is installed.
+have_packages() {
+  [ -z "$(missing_packages "$@")" ]
+}
+
+ensure_packages() {
+  local missing=()
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
