@@ -302,9 +302,8 @@ TEST_F(Magician, GradesLeaveSparklesOrTheBotchedProp) {
     uint32_t first;
     uint32_t second_of_fourteen;
   };
-  for (const Case c :
-       {Case{Grade::Perfect, GOLD, GOLD}, Case{Grade::Good, GOLD, MARKER},
-        Case{Grade::Accident, ACCIDENT_SPARKLE, MARKER}}) {
+  for (const Case c : {Case{Grade::Perfect, GOLD, GOLD}, Case{Grade::Good, GOLD, MARKER},
+                       Case{Grade::Accident, ACCIDENT_SPARKLE, MARKER}}) {
     grade(c.grade, 10000);
     draw_effects(10000);
     SCOPED_TRACE(grade_name(c.grade));

@@ -68,7 +68,7 @@ TEST_F(StageScenery, DeliveredBackdropDarkensTowardTheFlies) {
   pictures.stage_backdrop = solid_picture(624, 184, 0xC86432);  // (200, 100, 50)
   clear();
   draw_backdrop(canvas, pictures);
-  // Row 34 takes ink at half weight, row 54 at a quarter (157.5 and 41.5 round away
+  // Row 34 takes ink at half weight, row 54 at a quarter (156.5 and 41.5 round away
   // from zero), row 74 and below the picture itself, row 218 the wall again.
   expect_pixels(*this, {{168, 34, 0x713C21},
                         {791, 34, 0x713C21},
@@ -319,13 +319,13 @@ TEST_F(StageScenery, ProsceniumDrapesValanceAndFootlights) {
   clear();
   draw_proscenium(canvas);
   draw_footlights(canvas, 0);
-  expect_pixels(*this, {{150, 100, GOLD},  {153, 100, CURTAIN_RED}, {164, 100, GOLD},
+  expect_pixels(*this, {{150, 100, GOLD},        {153, 100, CURTAIN_RED}, {164, 100, GOLD},
                         {164, 196, CURTAIN_RED}, {170, 100, CURTAIN_RED}, {172, 100, FOLD_RED},
                         {174, 100, FOLD_RED},    {175, 100, CURTAIN_RED}, {192, 100, FOLD_RED},
-                        {198, 100, MARKER},      {168, 196, GOLD},  {198, 184, GOLD},
-                        {807, 100, GOLD},  {770, 100, CURTAIN_RED}, {480, 10, CURTAIN_RED},
+                        {198, 100, MARKER},      {168, 196, GOLD},        {198, 184, GOLD},
+                        {807, 100, GOLD},        {770, 100, CURTAIN_RED}, {480, 10, CURTAIN_RED},
                         {454, 40, CURTAIN_RED},  {454, 46, FOLD_RED},     {454, 48, MARKER},
-                        {186, 228, BULB},        {182, 233, IRON},  {775, 228, BULB}});
+                        {186, 228, BULB},        {182, 233, IRON},        {775, 228, BULB}});
   EXPECT_NE(at(200, 215), MARKER);  // the footlights' glow reaches up the stage
 }
 
