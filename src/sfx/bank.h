@@ -28,5 +28,7 @@ const Sound* find_sound(const SoundBank& bank, SoundId id);
 uint32_t catalogue_sounds_in_bank(const SoundBank& bank);
 uint32_t catalogue_sounds_from_files(const SoundBank& bank);
 
-// How many bank entries, the crank included, came from delivered files.
+// How many bank entries, the crank included, came from delivered files. A
+// file named in the manifest that failed to decode plays its substitute and
+// is not counted: the title would otherwise report a broken delivery as sound.
 uint32_t bank_sounds_from_files(const SoundBank& bank);
