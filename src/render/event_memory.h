@@ -53,6 +53,7 @@ struct Surfacing {
   // Starts true when the magician stood left of the middle; the stage view may
   // flip it once to keep the caption clear of him, and it then stays flipped.
   bool caption_right = false;
+  bool caption_moved = false;  // the flip has been made
 };
 
 struct SabotageMark {

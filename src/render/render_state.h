@@ -35,8 +35,6 @@ struct WrappedText {
 struct SpeechText {
   std::array<WrappedText, 3> bubbles;  // matched to the captions on show by text
   WrappedText surfacing;
-  // The start time of the surfacing whose caption has changed sides; it may do so only once.
-  uint64_t surfacing_moved_at = NEVER;
 };
 
 struct RenderState {

@@ -187,12 +187,12 @@ void draw_prop_flight(Canvas& canvas, RenderState& state, const Show& show) {
 
   // Keep the caption clear of the magician: it moves to the other side once,
   // when that side is clear, and stays there for the rest of the flight.
-  if (state.speech.surfacing_moved_at != s.at) {
+  if (!s.caption_moved) {
     const float mx = magician_stage_x(memory, show.stage_mood, now);
     const Rect other = surfacing_caption_box(wrapped.widest, lines, lh, !s.caption_right);
     if (!clear_of_band(box, mx) && clear_of_band(other, mx)) {
       s.caption_right = !s.caption_right;
-      state.speech.surfacing_moved_at = s.at;
+      s.caption_moved = true;
       box = other;
     }
   }

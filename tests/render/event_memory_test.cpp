@@ -130,6 +130,12 @@ TEST_F(MemoryTest, OneReactionPerMillisecondAndTheCrowdSpeaksFirst) {
   EXPECT_EQ(memory().last_sabotage.kind, Sabotage::WrongVolunteer);
   EXPECT_EQ(memory().last_sabotage.at, 3000u);
   EXPECT_EQ(memory().captions.back().reaction, Reaction::Laugh);
+
+  // The request's start value, at time 0, was never handed on.
+  state = RenderState{};
+  frame(0, {sabotaged(Sabotage::DropFalseBottom)});
+  EXPECT_EQ(memory().captions.size(), 1u);
+  EXPECT_EQ(memory().last_caption_request.reaction, Reaction::Gasp);
 }
 
 TEST_F(MemoryTest, CaptionsAlternateBoxesAndWalkTheirSeats) {

@@ -405,6 +405,12 @@ TEST_F(FlightTest, CaptionMovesAwayFromTheMagicianOnceAndStays) {
   EXPECT_FALSE(memory().surfacing->caption_right);
   EXPECT_EQ(at(176, 92), INK);
   EXPECT_EQ(at(180, 96), BUBBLE_PAPER);
+  // That it has moved is remembered with the flight, not in the kept wrappings.
+  RenderState fresh = state;
+  fresh.speech = SpeechText{};
+  Canvas again = make_canvas();
+  draw_into(again, fresh);
+  EXPECT_EQ(again.pixels, canvas.pixels);
 
   // With its own side clear, a new caption keeps it.
   show.stage_mood = 2;  // centre stage at 445: clear of both
