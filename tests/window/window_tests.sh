@@ -144,6 +144,21 @@ case $case_name in
     else
       [ ! -s "$work/sound.raw" ] || fail "a muted run wrote $(stat -c %s "$work/sound.raw") bytes of sound"
     fi
+    [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
+    ;;
+  sound_no_device)
+    # An unmuted run where ALSA has no device to give: an empty configuration
+    # stands for a machine without a sound card. The game plays on in silence,
+    # and ALSA's own list of what it tried stays off standard error.
+    : >"$work/asound.conf"
+    export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf"
+    unset ORLOP_MUTE
+    start_game
+    focus_and_key space   # the player's first sign opens the device
+    sleep 1
+    "$send_close" "$win"
+    expect_exit 0
+    [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
     ;;
   scale_two)
     start_game --scale 2
