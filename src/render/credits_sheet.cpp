@@ -55,9 +55,7 @@ void draw_credits_sheet(RenderState& state, Canvas& canvas, const MenuState&,
                         const GestureState& gesture) {
   fill_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), NIGHT);
   glow(canvas, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, LAMP_STRENGTH);
-  draw_panel(canvas, 230, 170, 500, 230, PAPER);
-  outline_rect(canvas, 238, 178, 484, 214, 2, FRAME_RED);
-  outline_rect(canvas, 242, 182, 476, 206, 1, FRAME_RED);
+  draw_framed_paper(canvas, {230, 170, 500, 230});
 
   refresh_credits(state.sheets.credits, state.fonts);
   draw_words(state.fonts, &canvas, state.sheets.credits, state.licence_notice);
