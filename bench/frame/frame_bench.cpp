@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "render/event_memory.h"
@@ -56,36 +57,37 @@ struct Scene {
   }
 };
 
+// Frames of a warmed scene, timed, with the heap allocations they make per
+// frame. The clock moves 16 ms a frame; given a window of frames, it comes
+// round to the same moments again and again, so that nothing drawn expires.
+void time_frames(benchmark::State& bench, Scene& scene,
+                 uint64_t window_frames = std::numeric_limits<uint64_t>::max()) {
+  constexpr uint64_t WARM_FRAMES = 3;  // the sheets' words, the night card's wrap, first buffers
+  const uint64_t start_ms = scene.now_ms;
+  for (uint64_t i = 0; i < WARM_FRAMES; ++i) scene.feed({});
+  uint64_t frames = 0;
+  const uint64_t before = heap_allocations();
+  for (auto _ : bench) {
+    const uint64_t now = start_ms + 16 * ((WARM_FRAMES + 1 + frames) % window_frames);
+    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, now, {});
+    benchmark::DoNotOptimize(scene.canvas.pixels.data());
+    ++frames;
+  }
+  bench.counters["allocs_per_frame"] =
+      double(heap_allocations() - before) / double(std::max<uint64_t>(frames, 1));
+}
+
 void BM_ComposeFrame(benchmark::State& bench, Phase phase) {
   Scene scene;
   scene.show.phase = phase;
   if (phase == Phase::NightCard) scene.show.phase_ms = 0;
-  // Warm: the night card's wrapping and any first-use buffers.
-  for (int i = 0; i < 3; ++i) scene.feed({});
-
-  uint64_t frames = 0;
-  const uint64_t before = heap_allocations();
-  for (auto _ : bench) {
-    scene.now_ms += 16;
-    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
-                  scene.now_ms, {});
-    benchmark::DoNotOptimize(scene.canvas.pixels.data());
-    ++frames;
-  }
-  const uint64_t allocations = heap_allocations() - before;
-  bench.counters["allocs_per_frame"] = double(allocations) / double(frames);
+  time_frames(bench, scene);
 }
 
 void BM_ComposeCredits(benchmark::State& bench) {
   Scene scene;
   scene.menu.credits_open = true;
-  scene.feed({});
-  for (auto _ : bench) {
-    scene.now_ms += 16;
-    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture,
-                  scene.now_ms, {});
-    benchmark::DoNotOptimize(scene.canvas.pixels.data());
-  }
+  time_frames(bench, scene);
 }
 
 // The cellar at its most expensive: a famous cellar (legend 100, the main
@@ -111,17 +113,7 @@ void BM_ComposeFrameLit(benchmark::State& bench, Phase phase) {
   scene.gesture.pointer_y = 320.0f;
   show.phase = phase;
   if (phase == Phase::NightCard) show.phase_ms = 0;
-  for (int i = 0; i < 3; ++i) scene.feed({});
-
-  uint64_t frames = 0;
-  const uint64_t before = heap_allocations();
-  for (auto _ : bench) {
-    scene.now_ms += 16;
-    compose_frame(scene.state, scene.canvas, show, scene.menu, scene.gesture, scene.now_ms, {});
-    benchmark::DoNotOptimize(scene.canvas.pixels.data());
-    ++frames;
-  }
-  bench.counters["allocs_per_frame"] = double(heap_allocations() - before) / double(frames);
+  time_frames(bench, scene);
 }
 
 }  // namespace
@@ -145,22 +137,6 @@ BENCHMARK_CAPTURE(BM_ComposeFrameLit, night_end, Phase::NightEnd)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_ComposeFrameLit, ending, Phase::Ending)->Unit(benchmark::kMicrosecond);
 
 namespace {
-
-// Frames of a warmed scene, timed, with the heap allocations they make per frame.
-void time_frames(benchmark::State& bench, Scene& scene) {
-  for (int i = 0; i < 3; ++i) scene.feed({});  // wraps the sheets' words once
-  uint64_t frames = 0;
-  const uint64_t before = heap_allocations();
-  for (auto _ : bench) {
-    scene.now_ms += 16;
-    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, scene.now_ms,
-                  {});
-    benchmark::DoNotOptimize(scene.canvas.pixels.data());
-    ++frames;
-  }
-  bench.counters["allocs_per_frame"] =
-      double(heap_allocations() - before) / double(std::max<uint64_t>(frames, 1));
-}
 
 // The Ending phase with an ending chosen: its scene, the sheet and the button.
 void BM_ComposeEndingSheet(benchmark::State& bench, Ending ending) {
@@ -236,20 +212,8 @@ void BM_ComposeFullHouse(benchmark::State& bench, Phase phase) {
   scene.feed(
       {make_event(EventKind::CrowdReacted, 2, uint8_t(Reaction::Jeer)),
        make_event(EventKind::WrongAction, uint8_t(Station::Ropes), 1, scene.show.held_prop)});
-  const uint64_t start_ms = scene.now_ms;
-  for (int i = 0; i < 3; ++i) scene.feed({});
-
-  constexpr uint64_t WINDOW_FRAMES = 50;
-  uint64_t frames = 0;
-  const uint64_t before = heap_allocations();
-  for (auto _ : bench) {
-    const uint64_t now = start_ms + 16 * (frames % WINDOW_FRAMES);
-    compose_frame(scene.state, scene.canvas, scene.show, scene.menu, scene.gesture, now, {});
-    benchmark::DoNotOptimize(scene.canvas.pixels.data());
-    ++frames;
-  }
-  const uint64_t allocations = heap_allocations() - before;
-  bench.counters["allocs_per_frame"] = double(allocations) / double(frames);
+  constexpr uint64_t WINDOW_FRAMES = 50;  // 800 ms
+  time_frames(bench, scene, WINDOW_FRAMES);
 }
 
 BENCHMARK_CAPTURE(BM_ComposeFullHouse, rig, Phase::Rig)->Unit(benchmark::kMicrosecond);

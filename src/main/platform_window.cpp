@@ -2,15 +2,13 @@
 #include "main/platform_window.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "main/window_scale.h"
+#include "sfx/device/parked_stderr.h"
 
 struct PlatformWindow {
   SDL_Window* window = nullptr;
@@ -75,32 +73,14 @@ bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surfa
          SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &whole) == 0;
 }
 
-// While SDL looks for a display, the libraries behind its drivers may print
-// their own complaints (libwayland about XDG_RUNTIME_DIR when there is no
-// session, say). Whatever goes wrong reaches the player as our one line with
-// SDL's error text, so standard error is parked on /dev/null meanwhile.
-int init_video_quietly() {
-  std::fflush(stderr);
-  const int saved = ::dup(STDERR_FILENO);
-  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool parked = saved >= 0 && null_fd >= 0 && ::dup2(null_fd, STDERR_FILENO) >= 0;
-  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (parked) {
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-  }
-  if (null_fd >= 0) ::close(null_fd);
-  if (saved >= 0) ::close(saved);
-  return result;
-}
-
 void pump_events(PlatformWindow& w) {
   for (KeyState& key : w.keys) key.pressed = false;
   w.left_went_down = w.right_went_down = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) w.open = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) w.open = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+      w.open = false;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       if (event.button.button == SDL_BUTTON_LEFT) w.left_went_down = true;
       if (event.button.button == SDL_BUTTON_RIGHT) w.right_went_down = true;
@@ -128,7 +108,8 @@ void WindowDeleter::operator()(PlatformWindow* w) const {
 
 WindowHandle open_window(const std::string& title, int32_t width, int32_t height, uint8_t scale,
                          std::string& error) {
-  if (init_video_quietly() != 0) {
+  // libwayland, say, complains when there is no session; SDL's error says enough.
+  if (with_stderr_parked([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
@@ -168,9 +149,13 @@ void set_title(PlatformWindow& w, const std::string& title) {
   SDL_SetWindowTitle(w.window, title.c_str());
 }
 
-uint8_t window_scale(const PlatformWindow& w) { return w.scale; }
+uint8_t window_scale(const PlatformWindow& w) {
+  return w.scale;
+}
 
-bool window_open(const PlatformWindow& w) { return w.open; }
+bool window_open(const PlatformWindow& w) {
+  return w.open;
+}
 
 bool window_active(const PlatformWindow& w) {
   return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -188,4 +173,6 @@ PointerState pointer_state(const PlatformWindow& w) {
   return state;
 }
 
-KeyState key_state(const PlatformWindow& w, Key key) { return w.keys[size_t(key)]; }
+KeyState key_state(const PlatformWindow& w, Key key) {
+  return w.keys[size_t(key)];
+}

@@ -24,17 +24,6 @@ bool pending_step_is_ready(const Show& show) {
          (!step->needs_prop || (show.holding && show.held_prop == step->prop));
 }
 
-void draw_prop_art(const RenderState& state, Canvas& canvas, uint8_t prop, float cx, float cy,
-                   int32_t size) {
-  if (prop < PROP_COUNT && state.pictures.prop_pictures[prop].has_value()) {
-    const float half = float(size) / 2.0f;
-    blit_scaled(canvas, *state.pictures.prop_pictures[prop], trunc_i32(cx - half),
-                trunc_i32(cy - half), size, size);
-    return;
-  }
-  draw_prop(canvas, prop, cx, cy, float(size));
-}
-
 float cellar_clock(const RenderState& state) {
   return float(state.memory.now_ms);
 }

@@ -20,10 +20,5 @@ const StepView* first_pending_step(const Show& show);
 // night shows props, and it needs no prop or its prop is already in hand.
 bool pending_step_is_ready(const Show& show);
 
-// A prop `size` pixels across centred on (cx, cy): its prepared picture when
-// the atlas gave one, else its drawn icon.
-void draw_prop_art(const RenderState& state, Canvas& canvas, uint8_t prop, float cx, float cy,
-                   int32_t size);
-
 // The frame time the cellar's motions (flicker, pulses, bobs, shakes) follow.
 float cellar_clock(const RenderState& state);

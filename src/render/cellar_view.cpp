@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "render/cellar_shared.h"
+#include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "render/widgets.h"
@@ -137,7 +138,7 @@ void draw_slot(const RenderState& state, Canvas& canvas, const Show& show, uint8
     glow(canvas, cx, cy, 46.0f, LAMP_LIGHT, 0.3f);
     fill_ring(canvas, cx, cy, 30.0f + 3.0f * std::sin(focus.t / 160.0f), 2.0f, RING);
   }
-  draw_prop_art(state, canvas, prop, cx, cy, SLOT_PROP_SIZE);
+  draw_prop_art(canvas, state.pictures, prop, cx, cy, SLOT_PROP_SIZE);
 }
 
 void draw_slots(const RenderState& state, Canvas& canvas, const Show& show,

@@ -33,27 +33,37 @@ void refresh_credits(CreditsText& text, const FontSet& fonts) {
   }
 }
 
+// The heading, then the game, the promises, the sponsor and the event (2
+// apart), then the licence line when a licence was found.
+int32_t draw_words(const FontSet& fonts, Canvas* canvas, const CreditsText& text,
+                   bool licence_notice) {
+  int32_t y = print_centred_lines(canvas, fonts, Face::Bill, text.heading, CENTRE_X, HEADING_TOP,
+                                  HEADLINE_RED);
+  y = print_centred_lines(canvas, fonts, Face::Text, text.lines[0], CENTRE_X, y + 8, BODY_BROWN);
+  for (size_t i = 1; i < 4; ++i) {
+    y = print_centred_lines(canvas, fonts, Face::Text, text.lines[i], CENTRE_X, y + 2, BODY_BROWN);
+  }
+  if (licence_notice) {
+    y = print_centred_lines(canvas, fonts, Face::Text, text.lines[4], CENTRE_X, y + 8, BODY_BROWN);
+  }
+  return y;
+}
+
 }  // namespace
 
 void draw_credits_sheet(RenderState& state, Canvas& canvas, const MenuState&,
                         const GestureState& gesture) {
   fill_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), NIGHT);
   glow(canvas, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, LAMP_STRENGTH);
-  draw_panel(canvas, 230, 170, 500, 230, PAPER);
-  outline_rect(canvas, 238, 178, 484, 214, 2, FRAME_RED);
-  outline_rect(canvas, 242, 182, 476, 206, 1, FRAME_RED);
+  draw_framed_paper(canvas, {230, 170, 500, 230});
 
   refresh_credits(state.sheets.credits, state.fonts);
-  const CreditsText& text = state.sheets.credits;
-  const FontSet& fonts = state.fonts;
-  int32_t y = print_centred_lines(&canvas, fonts, Face::Bill, text.heading, CENTRE_X, HEADING_TOP,
-                                  HEADLINE_RED);
-  y = print_centred_lines(&canvas, fonts, Face::Text, text.lines[0], CENTRE_X, y + 8, BODY_BROWN);
-  for (size_t i = 1; i < 4; ++i) {  // the promises line, the sponsor and the event, 2 apart
-    y = print_centred_lines(&canvas, fonts, Face::Text, text.lines[i], CENTRE_X, y + 2, BODY_BROWN);
-  }
-  if (state.licence_notice) {
-    print_centred_lines(&canvas, fonts, Face::Text, text.lines[4], CENTRE_X, y + 8, BODY_BROWN);
-  }
+  draw_words(state.fonts, &canvas, state.sheets.credits, state.licence_notice);
   draw_button(state, canvas, gesture, rect_of(CREDITS_BACK_BUTTON), "Back");
+}
+
+int32_t credits_words(const FontSet& fonts, Canvas* canvas, bool licence_notice) {
+  CreditsText text;
+  refresh_credits(text, fonts);
+  return draw_words(fonts, canvas, text, licence_notice);
 }

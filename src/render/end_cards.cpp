@@ -161,9 +161,7 @@ Rect sheet_rect(const FontSet& fonts, const EndingText& text) {
 
 void draw_sheet(const FontSet& fonts, Canvas& canvas, const EndingText& text, uint64_t takings) {
   const Rect r = sheet_rect(fonts, text);
-  draw_panel(canvas, r.x, r.y, r.w, r.h, PAPER);
-  outline_rect(canvas, r.x + 8, r.y + 8, r.w - 16, r.h - 16, 2, FRAME_RED);
-  outline_rect(canvas, r.x + 12, r.y + 12, r.w - 24, r.h - 24, 1, FRAME_RED);
+  draw_framed_paper(canvas, r);
   int32_t y = print_centred_lines(&canvas, fonts, Face::Bill, text.headline, CENTRE_X, r.y + 22,
                                   HEADLINE_RED);
   y = print_centred_lines(&canvas, fonts, Face::Text, text.body[0], CENTRE_X, y + 4, BODY_BROWN);
@@ -180,9 +178,7 @@ void draw_sheet(const FontSet& fonts, Canvas& canvas, const EndingText& text, ui
 void draw_night_end(RenderState& state, Canvas& canvas, const Show& show,
                     const GestureState& gesture) {
   blend_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), INK, NIGHT_END_DARKENING);
-  draw_panel(canvas, 250, 30, 460, 330, PAPER);
-  outline_rect(canvas, 258, 38, 444, 314, 2, FRAME_RED);
-  outline_rect(canvas, 262, 42, 436, 306, 1, FRAME_RED);
+  draw_framed_paper(canvas, {250, 30, 460, 330});
 
   const NightTally tally = night_tally(show);
   refresh_night_end(state.sheets.night_end, state.fonts, tally);

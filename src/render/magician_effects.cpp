@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "render/event_memory.h"
+#include "render/icons.h"
 #include "render/magician.h"
 #include "render/stage_parts.h"
 #include "sim/content.h"
@@ -71,7 +72,7 @@ void draw_botch_prop(Canvas& canvas, const StageFrame& frame, float mx, float g)
   const uint8_t prop = trick_record(*frame.show.trick).botch_prop;
   const float y =
       192.0f - 40.0f * (1.0f - std::min(g / 600.0f, 1.0f)) * std::fabs(std::sin(g / 90.0f));
-  draw_stage_prop(canvas, frame.pictures, prop, mx + 70.0f, y, 52.0f);
+  draw_prop_art(canvas, frame.pictures, prop, mx + 70.0f, y, 52);
 }
 
 // Shown while the result stands, and at least 2500 ms after the grade.

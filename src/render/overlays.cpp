@@ -2,12 +2,12 @@
 #include "render/overlays.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"
+#include "render/sheet_print.h"
 #include "render/widgets.h"
 #include "sim/content.h"
 #include "sim/show.h"
@@ -27,9 +27,8 @@ struct StationHint {
 };
 // By Station; each gesture's label sits over its machine.
 constexpr StationHint STATION_HINTS[STATION_COUNT] = {
-    {"Hold, haul down", 343, 268},  {"Hold, drag right", 450, 268},
-    {"Hold, drag right", 680, 268}, {"Hold and pump", 570, 268},
-    {"Hold and shake", 792, 268},   {"Hold, push right", 626, 478}};
+    {"Hold, haul down", 343, 268}, {"Hold, drag right", 450, 268}, {"Hold, drag right", 680, 268},
+    {"Hold and pump", 570, 268},   {"Hold and shake", 792, 268},   {"Hold, push right", 626, 478}};
 constexpr std::string_view TAKE_HINT = "Click to take it";
 
 void draw_hint_box(const RenderState& state, Canvas& canvas, std::string_view label,
@@ -62,38 +61,13 @@ void refresh_night_card(RenderState& state, const Show& show) {
   }
 }
 
-// Lines centred on centre_x from top_y down; returns the y below the last.
-int32_t draw_centred_lines(const RenderState& state, Canvas& canvas, Face face,
-                           const std::vector<std::string>& lines, int32_t centre_x,
-                           int32_t top_y, uint32_t colour) {
-  const int32_t step = line_height(state.fonts, face);
-  int32_t y = top_y;
-  for (const std::string& line : lines) {
-    const int32_t x = centre_x - measure_text(state.fonts, face, line) / 2;
-    draw_text(canvas, state.fonts, face, line, x, y, colour);
-    y += step;
-  }
-  return y;
-}
-
-// "Night {} of {}" into a fixed buffer: the card is drawn every frame.
-std::string_view night_heading(char (&buffer)[32], uint8_t night, uint8_t nights) {
-  constexpr std::string_view NIGHT_WORD = "Night ";
-  constexpr std::string_view OF_WORD = " of ";
-  char* out = std::copy(NIGHT_WORD.begin(), NIGHT_WORD.end(), buffer);
-  out = std::to_chars(out, buffer + sizeof buffer, unsigned(night)).ptr;
-  out = std::copy(OF_WORD.begin(), OF_WORD.end(), out);
-  out = std::to_chars(out, buffer + sizeof buffer, unsigned(nights)).ptr;
-  return std::string_view(buffer, size_t(out - buffer));
-}
-
 }  // namespace
 
 void draw_guidance_hint(const RenderState& state, Canvas& canvas, const Show& show) {
   const size_t used = std::min<size_t>(show.step_count, show.step_view.size());
   const auto end = show.step_view.begin() + used;
-  const auto step = std::find_if(show.step_view.begin(), end,
-                                 [](const StepView& v) { return !v.done; });
+  const auto step =
+      std::find_if(show.step_view.begin(), end, [](const StepView& v) { return !v.done; });
   if (step == end || !step->show_prop) return;
   const std::array<bool, HINT_KIND_COUNT>& learned = state.memory.hint_learned;
 
@@ -118,13 +92,7 @@ void draw_prop_in_hand(const RenderState& state, Canvas& canvas, const Show& sho
   const float px = gesture.pointer_x;
   const float py = gesture.pointer_y;
   const uint8_t prop = show.held_prop;
-  if (prop < PROP_COUNT && state.pictures.prop_pictures[prop].has_value()) {
-    blit_scaled(canvas, *state.pictures.prop_pictures[prop],
-                trunc_i32(px + HELD_OFFSET - 20.0f), trunc_i32(py + HELD_OFFSET - 20.0f),
-                HELD_SIZE, HELD_SIZE);
-  } else {
-    draw_prop(canvas, prop, px + HELD_OFFSET, py + HELD_OFFSET, float(HELD_SIZE));
-  }
+  draw_prop_art(canvas, state.pictures, prop, px + HELD_OFFSET, py + HELD_OFFSET, HELD_SIZE);
   const uint64_t now = state.memory.now_ms;
   const uint64_t picked = state.memory.picked_at;
   if (prop < PROP_COUNT && picked <= now && now - picked < NAME_SHOWN_MS) {
@@ -137,21 +105,21 @@ void draw_night_card(RenderState& state, Canvas& canvas, const Show& show) {
   const NightCardText& card = state.night_card;
   const int32_t lb = line_height(state.fonts, Face::Bill);
   const int32_t lt = line_height(state.fonts, Face::Text);
-  const int32_t a = int32_t(card.title_lines.size()) * lb + (lt + 32) +
-                    int32_t(card.intro_lines.size()) * lt;
+  const int32_t a =
+      int32_t(card.title_lines.size()) * lb + (lt + 32) + int32_t(card.intro_lines.size()) * lt;
   int32_t c = (214 - a) / 2;
   if (c < 5) c = 4;
 
-  draw_panel(canvas, 200, c, 560, a + 22, PAPER);
-  outline_rect(canvas, 208, c + 8, 544, a + 6, 2, FRAME_RED);
-  outline_rect(canvas, 212, c + 12, 536, a - 2, 1, FRAME_RED);
-  char buffer[32];
-  const std::string_view heading = night_heading(buffer, show.night, show.nights_in_week);
-  draw_text(canvas, state.fonts, Face::Text, heading,
-            480 - measure_text(state.fonts, Face::Text, heading) / 2, c + 20, FRAME_RED);
-  const int32_t title_end =
-      draw_centred_lines(state, canvas, Face::Bill, card.title_lines, 480, c + 26 + lt,
-                         HEADLINE_RED);
-  draw_centred_lines(state, canvas, Face::Text, card.intro_lines, 480, title_end + 6,
-                     BODY_BROWN);
+  draw_framed_paper(canvas, {200, c, 560, a + 22});
+  // "Night {} of {}", built without the heap: the card is drawn every frame.
+  ShortText heading;
+  append(heading, "Night ");
+  append_number(heading, show.night);
+  append(heading, " of ");
+  append_number(heading, show.nights_in_week);
+  print_centred(canvas, state.fonts, Face::Text, view(heading), 480, c + 20, FRAME_RED);
+  const int32_t title_end = print_centred_lines(&canvas, state.fonts, Face::Bill, card.title_lines,
+                                                480, c + 26 + lt, HEADLINE_RED);
+  print_centred_lines(&canvas, state.fonts, Face::Text, card.intro_lines, 480, title_end + 6,
+                      BODY_BROWN);
 }

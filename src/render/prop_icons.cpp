@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "desk_gfx/pictures.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "sim/content.h"
@@ -369,4 +370,15 @@ void draw_prop(Canvas& canvas, uint8_t prop, float cx, float cy, float size) {
   }
   const PropRecord& record = prop_record(prop);
   draw_prop_shape(canvas, prop_shape(record.key), record.colour, cx, cy, size);
+}
+
+void draw_prop_art(Canvas& canvas, const PictureSet& pictures, uint8_t prop, float cx, float cy,
+                   int32_t size) {
+  if (prop < PROP_COUNT && pictures.prop_pictures[prop].has_value()) {
+    const float half = float(size) / 2.0f;
+    blit_scaled(canvas, *pictures.prop_pictures[prop], trunc_i32(cx - half), trunc_i32(cy - half),
+                size, size);
+    return;
+  }
+  draw_prop(canvas, prop, cx, cy, float(size));
 }

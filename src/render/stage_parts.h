@@ -31,11 +31,6 @@ struct StageFrame {
   float of(Station s) const { return amount[size_t(s)]; }
 };
 
-// A prop centred on (cx, cy), `size` pixels across: its delivered picture when
-// it has one (props 20 and above never do), else its drawn icon.
-void draw_stage_prop(Canvas& canvas, const PictureSet& pictures, uint8_t prop, float cx, float cy,
-                     float size);
-
 // The back wall and the painted backdrop (the delivered one with a shaded top
 // edge, or sky, five pillars and a crescent moon).
 void draw_backdrop(Canvas& canvas, const PictureSet& pictures);

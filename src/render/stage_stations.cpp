@@ -51,7 +51,7 @@ void draw_lift(Canvas& canvas, const StageFrame& frame, Station station, int32_t
   const float top = 218.0f - 40.0f * a;
   fill_rect(canvas, lx, trunc_i32(top) + 10, 64, trunc_i32(40.0f * a), WOOD);
   if (const std::optional<uint8_t> prop = carried(frame, station)) {
-    draw_stage_prop(canvas, frame.pictures, *prop, float(lx + 32), top, 34.0f);
+    draw_prop_art(canvas, frame.pictures, *prop, float(lx + 32), top, 34);
   }
 }
 
@@ -65,7 +65,7 @@ void draw_trolley(Canvas& canvas, const StageFrame& frame) {
     fill_disc(canvas, float(wheel), 216.0f, 5.0f, IRON);
   }
   if (const std::optional<uint8_t> prop = carried(frame, Station::Trolley)) {
-    draw_stage_prop(canvas, frame.pictures, *prop, float(x + 32), 184.0f, 30.0f);
+    draw_prop_art(canvas, frame.pictures, *prop, float(x + 32), 184.0f, 30);
   }
 }
 
@@ -95,17 +95,6 @@ void draw_dove(Canvas& canvas, float x, float y, float lift) {
 }
 
 }  // namespace
-
-void draw_stage_prop(Canvas& canvas, const PictureSet& pictures, uint8_t prop, float cx, float cy,
-                     float size) {
-  if (prop < PROP_COUNT && pictures.prop_pictures[prop].has_value()) {
-    const int32_t side = trunc_i32(size);
-    blit_scaled(canvas, *pictures.prop_pictures[prop], trunc_i32(cx - size / 2.0f),
-                trunc_i32(cy - size / 2.0f), side, side);
-  } else {
-    draw_prop(canvas, prop, cx, cy, size);
-  }
-}
 
 void draw_backcloth(Canvas& canvas, const StageFrame& frame) {
   const float a = frame.of(Station::Ropes);

@@ -104,9 +104,7 @@ void draw_status(const FontSet& fonts, Canvas& canvas, const MenuState& menu) {
 void draw_title_sheet(RenderState& state, Canvas& canvas, const MenuState& menu,
                       const GestureState& gesture) {
   blend_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), INK, TITLE_DARKENING);
-  draw_panel(canvas, 180, 30, 600, 412, PAPER);
-  outline_rect(canvas, 188, 38, 584, 396, 2, FRAME_RED);
-  outline_rect(canvas, 192, 42, 576, 388, 1, FRAME_RED);
+  draw_framed_paper(canvas, {180, 30, 600, 412});
   refresh_title(state.sheets.title, state.fonts);
   draw_words(state.fonts, &canvas, state.sheets.title);
   draw_menu(state.fonts, canvas, menu, gesture);

@@ -34,3 +34,9 @@ void draw_credits_sheet(RenderState& state, Canvas& canvas, const MenuState& men
 // The theatre line, the title and the premise; drawn when `canvas` is given,
 // only measured when it is null. Returns the y below the premise plus 4.
 int32_t title_words(const FontSet& fonts, Canvas* canvas);
+
+// The credits' words: the heading, the game, the promises line, the sponsor,
+// the event and, with `licence_notice`, the font licence line. Drawn when
+// `canvas` is given, only measured when it is null. Returns the y below the
+// last line.
+int32_t credits_words(const FontSet& fonts, Canvas* canvas, bool licence_notice);

@@ -36,7 +36,7 @@ void draw_hidden(const RenderState& state, Canvas& canvas, int32_t centre_x, int
 void draw_column(const RenderState& state, Canvas& canvas, const StepView& step, int32_t x) {
   const float fx = float(x);
   if (step.needs_prop && step.show_prop) {
-    draw_prop_art(state, canvas, step.prop, fx, 496.0f, CARD_PROP_SIZE);
+    draw_prop_art(canvas, state.pictures, step.prop, fx, 496.0f, CARD_PROP_SIZE);
   } else if (step.needs_prop) {
     draw_hidden(state, canvas, x, 487);
   }

@@ -5,6 +5,7 @@
 
 #include "render/palette.h"
 #include "render/render_state.h"
+#include "render/sheet_print.h"
 #include "ui/gesture_state.h"
 
 namespace {
@@ -18,18 +19,23 @@ bool pointer_inside(const GestureState& gesture, Rect rect) {
 
 }  // namespace
 
-void draw_button(const RenderState& state, Canvas& canvas, const GestureState& gesture,
-                 Rect rect, std::string_view label) {
+void draw_framed_paper(Canvas& canvas, Rect r) {
+  draw_panel(canvas, r.x, r.y, r.w, r.h, PAPER);
+  outline_rect(canvas, r.x + 8, r.y + 8, r.w - 16, r.h - 16, 2, FRAME_RED);
+  outline_rect(canvas, r.x + 12, r.y + 12, r.w - 24, r.h - 24, 1, FRAME_RED);
+}
+
+void draw_button(const RenderState& state, Canvas& canvas, const GestureState& gesture, Rect rect,
+                 std::string_view label) {
   const uint32_t fill = pointer_inside(gesture, rect) ? HOVER_PAPER : PAPER;
   draw_panel(canvas, rect.x, rect.y, rect.w, rect.h, fill);
   outline_rect(canvas, rect.x + 4, rect.y + 4, rect.w - 8, rect.h - 8, 1, FRAME_RED);
-  const int32_t label_x = rect.x + rect.w / 2 - measure_text(state.fonts, Face::Text, label) / 2;
   const int32_t label_y = rect.y + rect.h / 2 - line_height(state.fonts, Face::Text) / 2;
-  draw_text(canvas, state.fonts, Face::Text, label, label_x, label_y, BODY_BROWN);
+  print_centred(canvas, state.fonts, Face::Text, label, rect.x + rect.w / 2, label_y, BODY_BROWN);
 }
 
-void draw_tooltip(const RenderState& state, Canvas& canvas, std::string_view text,
-                  int32_t anchor_x, int32_t anchor_y) {
+void draw_tooltip(const RenderState& state, Canvas& canvas, std::string_view text, int32_t anchor_x,
+                  int32_t anchor_y) {
   const int32_t w = measure_text(state.fonts, Face::Text, text);
   const int32_t box_w = w + 14;
   const int32_t box_h = line_height(state.fonts, Face::Text) + 8;

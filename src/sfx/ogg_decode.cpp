@@ -31,21 +31,6 @@ size_t read_memory(void* out, size_t size, size_t count, void* source) {
   return items;
 }
 
-int seek_memory(void* source, ogg_int64_t offset, int whence) {
-  auto& s = *static_cast<MemorySource*>(source);
-  const auto size = ogg_int64_t(s.bytes.size());
-  ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = ogg_int64_t(s.position);
-  if (whence == SEEK_END) base = size;
-  if (offset < -base || offset > size - base) return -1;
-  s.position = size_t(base + offset);
-  return 0;
-}
-
-long tell_memory(void* source) {
-  return long(static_cast<MemorySource*>(source)->position);
-}
-
 std::string vorbis_error(int code) {
   switch (code) {
     case OV_EREAD:
@@ -76,7 +61,10 @@ struct Decoder {
 
 std::optional<DecodedAudio> decode_ogg(std::span<const uint8_t> bytes, std::string& error) {
   MemorySource source{bytes};
-  const ov_callbacks callbacks{read_memory, seek_memory, nullptr, tell_memory};
+  // Read front to back as a stream, never seeked: a whole-file decode needs
+  // no index, and opening a seekable file walks its links with a search that
+  // leaks when a link's headers are broken.
+  const ov_callbacks callbacks{read_memory, nullptr, nullptr, nullptr};
   Decoder decoder;
   if (const int rc = ov_open_callbacks(&source, &decoder.file, nullptr, 0, callbacks); rc < 0) {
     error = vorbis_error(rc);
@@ -96,8 +84,6 @@ std::optional<DecodedAudio> decode_ogg(std::span<const uint8_t> bytes, std::stri
     return std::nullopt;
   }
   const uint64_t max_frames = uint64_t(out.rate) * MAX_SECONDS;
-  const ogg_int64_t total = ov_pcm_total(&decoder.file, -1);
-  if (total > 0 && uint64_t(total) <= max_frames) out.samples.reserve(size_t(total) * out.channels);
 
   while (true) {
     float** pcm = nullptr;
@@ -119,8 +105,17 @@ std::optional<DecodedAudio> decode_ogg(std::span<const uint8_t> bytes, std::stri
       error = "longer than " + std::to_string(MAX_SECONDS / 60) + " minutes";
       return std::nullopt;
     }
-    for (long i = 0; i < got; ++i)
-      for (uint32_t c = 0; c < out.channels; ++c) out.samples.push_back(pcm[c][i]);
+    for (long i = 0; i < got; ++i) {
+      for (uint32_t c = 0; c < out.channels; ++c) {
+        // A hostile file can make the decoder divide by zero; the mixer's
+        // clamp would pass such a sample on to the device untouched.
+        if (!std::isfinite(pcm[c][i])) {
+          error = "holds samples that are not numbers";
+          return std::nullopt;
+        }
+        out.samples.push_back(pcm[c][i]);
+      }
+    }
   }
   if (out.samples.empty()) {
     error = "holds no sound";

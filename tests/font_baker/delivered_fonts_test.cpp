@@ -31,15 +31,8 @@ namespace {
 // The title must stand on one line of the playbill; each menu line is centred in its band.
 constexpr int32_t TITLE_WIDTH = 564;
 constexpr int32_t MENU_BAND = 34;
-// The credits panel has no measuring function of its own: its lines are laid
-// out here as the sheet lays them, down to the panel's inner frame line.
-constexpr int32_t CREDITS_WIDTH = 440;
+// The credits' words end above the panel's inner frame line.
 constexpr int32_t CREDITS_FOOT = 387;
-
-const char* const LICENCE_LINE =
-    "Rye and Old Standard TT: SIL Open Font License 1.1, licence files in the data folder";
-const char* const CREDITS_THIRD_LINE =
-    "Promises by Ambrose Fennick. Rigging, chalk and biscuits by the cellar.";
 
 struct Delivery {
   FontSet fonts;
@@ -58,10 +51,6 @@ const Delivery& delivery() {
     return d;
   }();
   return loaded;
-}
-
-int32_t lines(Face face, std::string_view text, int32_t width) {
-  return int32_t(wrap_text(delivery().fonts, face, text, width).size());
 }
 
 int32_t lt() {
@@ -86,11 +75,23 @@ std::string joined(const std::vector<std::string>& faults) {
   return text;
 }
 
+// The delivery may hold sounds alone (npm could not fetch the fonts): the
+// faces count as delivered when the manifest names any of them.
+bool fonts_delivered() {
+  const DeliveryReport report = open_delivery(GANTRYBELL_GAME_FOLDER);
+  for (size_t face = 0; face < FACE_COUNT; ++face) {
+    const std::string_view name = face_base_name(Face(face));
+    if (find_file(report, name, ".json") || find_file(report, name, ".png")) return true;
+  }
+  return false;
+}
+
 class DeliveredFonts : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(GANTRYBELL_GAME_FOLDER) / MANIFEST_NAME))
-      GTEST_SKIP() << "no delivery next to the program: run scripts/build_delivery.sh";
+    static const bool delivered = fonts_delivered();
+    if (!delivered)
+      GTEST_SKIP() << "no fonts delivered next to the program: run scripts/build_delivery.sh";
   }
 };
 
@@ -199,14 +200,9 @@ TEST_F(DeliveredFonts, EndingSheetsStartBelowTheStage) {
 }
 
 // The sponsor and the event credit are one line each: the panel has no room
-// for a second.
+// for a second. Measured with the licence line, which a delivery has.
 TEST_F(DeliveredFonts, CreditsFitTheirPanel) {
-  const int32_t heading_end = 196 + lines(Face::Bill, "Credits", 460) * lb();
-  const int32_t title_end = heading_end + 8 + lines(Face::Text, GAME_TITLE, CREDITS_WIDTH) * lt();
-  const int32_t third_end =
-      title_end + 2 + lines(Face::Text, CREDITS_THIRD_LINE, CREDITS_WIDTH) * lt();
-  const int32_t credits_end = third_end + 2 + lt() + 2 + lt();
-  const int32_t end = credits_end + 8 + lines(Face::Text, LICENCE_LINE, CREDITS_WIDTH) * lt();
+  const int32_t end = credits_words(delivery().fonts, nullptr, true);
   Margin margin{"credits"};
   margin.take(CREDITS_FOOT - end);
   EXPECT_LE(end, CREDITS_FOOT);

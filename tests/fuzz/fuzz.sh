@@ -22,10 +22,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Runs per target in a smoke run: enough to pass every seed through each
 # property and a first round of mutations. The pictures target prepares whole
-# pictures under the sanitizers, a few dozen runs a second.
+# pictures under the sanitizers, a few dozen runs a second; the Ogg target
+# decodes its short seeds thousands of times a second.
 smoke_runs() {
   case $1 in
     pictures) echo 200 ;;
+    ogg) echo 10000 ;;
     *) echo 2000 ;;
   esac
 }

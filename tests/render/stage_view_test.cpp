@@ -209,7 +209,7 @@ TEST_F(StageScenery, TrolleyCrossesToX478) {
 TEST_F(StageScenery, PropsWithoutAPictureSlotDrawTheirIcon) {
   for (auto& slot : pictures.prop_pictures) slot = solid_picture(48, 48, 0x00FF00);
   clear();
-  draw_stage_prop(canvas, pictures, 25, 100.0f, 100.0f, 52.0f);
+  draw_prop_art(canvas, pictures, 25, 100.0f, 100.0f, 52);
   Canvas icon = make_canvas();
   fill_rect(icon, 0, 0, 960, 540, MARKER);
   draw_prop(icon, 25, 100.0f, 100.0f, 52.0f);

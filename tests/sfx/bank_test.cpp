@@ -45,11 +45,27 @@ TEST(DecodeOgg, MonoAndOtherRatesBecomeStereoAtTheEngineRate) {
   for (size_t i = 0; i < engine.size(); i += 2) ASSERT_EQ(engine[i], engine[i + 1]);
 }
 
+// A good file followed by a second link (its own serial number) whose first
+// header is spoilt where only the Vorbis decoder can tell. Opening such a
+// chain as a seekable file leaked.
+std::vector<uint8_t> chain_with_broken_second_link(const std::vector<uint8_t>& good) {
+  constexpr size_t SERIAL_AT = 14;  // the serial number's low byte in a page header
+  std::vector<uint8_t> chain = good;
+  std::vector<uint8_t> second = good;
+  sfx_test::rewrite_pages(second, [](ogg_page& page, size_t index) {
+    page.header[SERIAL_AT] = 2;
+    if (index == 0) page.body[1] ^= 0xFF;  // "vorbis" no longer
+  });
+  chain.insert(chain.end(), second.begin(), second.end());
+  return chain;
+}
+
 TEST(DecodeOgg, BrokenFilesSayWhy) {
   const std::vector<uint8_t> good = encode_ogg(tone(4410, 2, 44100), 2, 44100);
   const std::vector<uint8_t> truncated(good.begin(), good.begin() + 100);
   const std::vector<uint8_t> garbage(3000, 0x5A);
-  for (const std::vector<uint8_t>& bytes : {truncated, garbage, std::vector<uint8_t>{}}) {
+  for (const std::vector<uint8_t>& bytes :
+       {truncated, garbage, std::vector<uint8_t>{}, chain_with_broken_second_link(good)}) {
     std::string error;
     EXPECT_FALSE(decode_ogg(bytes, error));
     EXPECT_FALSE(error.empty());

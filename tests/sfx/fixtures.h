@@ -2,9 +2,11 @@
 // encoder, a temporary game folder, sounds of known samples and test banks.
 #pragma once
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -75,6 +77,29 @@ inline std::vector<uint8_t> encode_ogg(const std::vector<float>& samples, int ch
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return out;
+}
+
+// Calls edit(page, index) for every whole Ogg page from the start of `bytes`
+// on, then sets that page's checksum again, so that a change made to a page
+// reaches the Vorbis decoder instead of failing the page's check. Stops at the
+// first thing that is not a whole page.
+template <typename Edit>
+void rewrite_pages(std::vector<uint8_t>& bytes, Edit edit) {
+  constexpr size_t FIXED_HEADER = 27;  // up to the segment count; the segment table follows
+  constexpr size_t SEGMENT_COUNT_AT = 26;
+  size_t at = 0;
+  for (size_t index = 0; bytes.size() - at >= FIXED_HEADER; ++index) {
+    if (std::memcmp(&bytes[at], "OggS", 4) != 0) break;
+    const size_t header = FIXED_HEADER + bytes[at + SEGMENT_COUNT_AT];
+    if (bytes.size() - at < header) break;
+    size_t body = 0;
+    for (size_t i = FIXED_HEADER; i < header; ++i) body += bytes[at + i];
+    if (bytes.size() - at - header < body) break;
+    ogg_page page{&bytes[at], long(header), &bytes[at + header], long(body)};
+    edit(page, index);
+    ogg_page_checksum_set(&page);
+    at += header + body;
+  }
 }
 
 // A sine tone, interleaved, the same in every channel.

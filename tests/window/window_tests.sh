@@ -67,6 +67,20 @@ expect_doubled() {
   [ "$blurred" = 0 ] || fail "$(basename "$1") is not made of 2 x 2 blocks ($blurred pixels differ)"
 }
 
+# A click on "Start the week" at window pixel (X, Y) changes more than LEAST
+# pixels of the title shot in $work/title.png; the new frame is $work/after.png.
+click_changes_title() {
+  local x=$1 y=$2 least=$3 changed=0
+  xdotool mousemove --window "$win" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
+  for _ in $(seq 1 20); do   # the next frames may be slow to come under load
+    sleep 0.25
+    shot "$work/after.png"
+    changed=$(differing_pixels "$work/title.png" "$work/after.png")
+    [ "${changed:-0}" -gt "$least" ] && return 0
+  done
+  fail "a click on Start the week changed only ${changed:-0} pixels"
+}
+
 focus_and_key() {
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   sleep 0.2
@@ -102,14 +116,7 @@ case $case_name in
   click_start)
     start_game
     shot "$work/title.png"
-    xdotool mousemove --window "$win" 480 239 mousedown 1 sleep 0.1 mouseup 1
-    for _ in $(seq 1 20); do   # the next frames may be slow to come under load
-      sleep 0.25
-      shot "$work/after.png"
-      changed=$(differing_pixels "$work/title.png" "$work/after.png")
-      [ "${changed:-0}" -gt 1000 ] && break
-    done
-    [ "${changed:-0}" -gt 1000 ] || fail "a click on Start the week changed only ${changed:-0} pixels"
+    click_changes_title 480 239 1000
     "$send_close" "$win"
     expect_exit 0
     ;;
@@ -144,6 +151,21 @@ case $case_name in
     else
       [ ! -s "$work/sound.raw" ] || fail "a muted run wrote $(stat -c %s "$work/sound.raw") bytes of sound"
     fi
+    [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
+    ;;
+  sound_no_device)
+    # An unmuted run where ALSA has no device to give: an empty configuration
+    # stands for a machine without a sound card. The game plays on in silence,
+    # and ALSA's own list of what it tried stays off standard error.
+    : >"$work/asound.conf"
+    export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf"
+    unset ORLOP_MUTE
+    start_game
+    focus_and_key space   # the player's first sign opens the device
+    sleep 1
+    "$send_close" "$win"
+    expect_exit 0
+    [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
     ;;
   scale_two)
     start_game --scale 2
@@ -152,14 +174,7 @@ case $case_name in
     expect_doubled "$work/title.png"
     # "Start the week" at twice its canvas position; unscaled, this spot is
     # off the canvas's right edge and would start nothing.
-    xdotool mousemove --window "$win" 960 478 mousedown 1 sleep 0.1 mouseup 1
-    for _ in $(seq 1 20); do
-      sleep 0.25
-      shot "$work/after.png"
-      changed=$(differing_pixels "$work/title.png" "$work/after.png")
-      [ "${changed:-0}" -gt 4000 ] && break
-    done
-    [ "${changed:-0}" -gt 4000 ] || fail "a click on Start the week changed only ${changed:-0} pixels"
+    click_changes_title 960 478 4000
     expect_doubled "$work/after.png"   # the night card's lettering too
     "$send_close" "$win"
     expect_exit 0

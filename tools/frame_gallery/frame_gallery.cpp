@@ -5,14 +5,16 @@
 //
 //   frame_gallery OUT_FOLDER [GAME_FOLDER]
 //
-// With a game folder its delivered fonts and pictures are used; without one
-// every layer shows its built-in fallback. Exits 1 when a phase was never
-// reached or a file could not be written.
+// Every layer is first drawn with its built-in fallback (frame-*.png). When
+// the game folder delivers fonts or pictures, the whole set is drawn again
+// with them (frame-delivered-*.png), so the real lettering can be looked at
+// too. Exits 1 when a phase was never reached or a file could not be written.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,17 @@ constexpr uint32_t FRAME_MS = 16;
 constexpr uint32_t FAST_MS = 100;
 constexpr uint32_t MAX_FRAMES = 200000;  // a script that stalls gives up rather than hangs
 
+// What a set of frames is drawn with: the built-in fallbacks, or a delivery.
+struct Lettering {
+  std::string prefix;  // of the file names after "frame-"
+  FontSet fonts;
+  PictureSet pictures;
+  bool licence_notice = false;
+};
+
 struct Gallery {
   std::filesystem::path out;
+  std::string prefix;
   Show show = new_show(20240607, SaveData{});
   RenderState state;
   Canvas canvas = make_canvas();
@@ -86,7 +97,7 @@ struct Gallery {
 
   void write(const std::string& name) {
     const std::vector<uint8_t> png = encode_png(canvas);
-    const std::filesystem::path path = out / ("frame-" + name + ".png");
+    const std::filesystem::path path = out / ("frame-" + prefix + name + ".png");
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     if (png.empty() || !file) failures.push_back("could not write " + path.string());
@@ -150,11 +161,13 @@ void play_until(Gallery& g, Phase phase) {
   }
 }
 
-void load_delivery(Gallery& g, const std::filesystem::path& game_folder) {
+// The game folder's fonts and pictures, or nothing when it delivers neither.
+std::optional<Lettering> delivered_lettering(const std::filesystem::path& game_folder) {
   DeliveryReport report = open_delivery(game_folder);
-  g.state.fonts = load_fonts(report);
-  g.state.pictures = load_pictures(report);
-  g.state.licence_notice = find_licence_notice(game_folder);
+  Lettering delivered{"delivered-", load_fonts(report), load_pictures(report),
+                      find_licence_notice(game_folder)};
+  if (report.delivered_count == 0) return std::nullopt;
+  return delivered;
 }
 
 void script_week(Gallery& g) {
@@ -259,6 +272,32 @@ void script_stage(Gallery& g, const std::string& prefix) {
   g.capture_staged(prefix + "bow", staged);
 }
 
+// The week and the stage's set pieces, both with and without stand-in pictures,
+// drawn with one lettering. Returns what went wrong.
+std::vector<std::string> write_set(const std::filesystem::path& out, const Lettering& lettering) {
+  Gallery gallery;
+  gallery.out = out;
+  gallery.prefix = lettering.prefix;
+  gallery.state.fonts = lettering.fonts;
+  gallery.state.pictures = lettering.pictures;
+  gallery.state.licence_notice = lettering.licence_notice;
+  script_week(gallery);
+  if (gallery.stalled()) gallery.failures.push_back("the scripted week stalled");
+
+  std::vector<std::string> failures = gallery.failures;
+  for (const bool pictured : {false, true}) {
+    Gallery stage;
+    stage.out = out;
+    stage.prefix = lettering.prefix;
+    stage.state.fonts = lettering.fonts;
+    stage.state.pictures = pictured ? stand_in_pictures() : lettering.pictures;
+    script_stage(stage, pictured ? "stage-pictures-" : "stage-");
+    if (stage.stalled()) stage.failures.push_back("the stage's script stalled");
+    failures.insert(failures.end(), stage.failures.begin(), stage.failures.end());
+  }
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,28 +305,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: frame_gallery OUT_FOLDER [GAME_FOLDER]\n");
     return 2;
   }
-  Gallery gallery;
-  gallery.out = argv[1];
+  const std::filesystem::path out = argv[1];
   std::error_code error;
-  std::filesystem::create_directories(gallery.out, error);
-  if (argc == 3) load_delivery(gallery, argv[2]);
+  std::filesystem::create_directories(out, error);
 
-  script_week(gallery);
-  if (gallery.stalled()) gallery.failures.push_back("the scripted week stalled");
-
-  std::vector<std::string> failures = gallery.failures;
-  for (const bool pictured : {false, true}) {
-    Gallery stage;
-    stage.out = gallery.out;
-    stage.state.fonts = gallery.state.fonts;
-    stage.state.pictures = pictured ? stand_in_pictures() : gallery.state.pictures;
-    script_stage(stage, pictured ? "stage-pictures-" : "stage-");
-    if (stage.stalled()) stage.failures.push_back("the stage's script stalled");
-    failures.insert(failures.end(), stage.failures.begin(), stage.failures.end());
+  std::vector<std::string> failures = write_set(out, Lettering{});
+  const std::optional<Lettering> delivered =
+      argc == 3 ? delivered_lettering(argv[2]) : std::nullopt;
+  if (delivered) {
+    const std::vector<std::string> more = write_set(out, *delivered);
+    failures.insert(failures.end(), more.begin(), more.end());
   }
   for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
   if (!failures.empty()) return 1;
-  std::printf("frame_gallery: nine frames and the stage's set pieces in %s\n",
-              gallery.out.string().c_str());
+  std::printf("frame_gallery: nine frames and the stage's set pieces in %s%s\n",
+              out.string().c_str(),
+              delivered ? ", and again with the delivered files (frame-delivered-*)" : "");
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "sfx/device/parked_stderr.h"
 #include "sfx/mixer.h"
 
 namespace {
@@ -55,9 +56,9 @@ class SdlEngine final : public AudioEngine {
   }
 };
 
-}  // namespace
-
-std::unique_ptr<AudioEngine> open_sdl_engine() {
+// Opens the device as open_sdl_engine says; a failure on the way closes what
+// was opened (the engine's destructor quits the subsystem).
+std::unique_ptr<AudioEngine> open_device() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   // The mixer's address goes to SDL, so the engine is in place before the device opens.
   auto engine = std::make_unique<SdlEngine>();
@@ -75,4 +76,11 @@ std::unique_ptr<AudioEngine> open_sdl_engine() {
   if (engine->device == 0) return nullptr;
   SDL_PauseAudioDevice(engine->device, 0);
   return engine;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioEngine> open_sdl_engine() {
+  // With no sound card, ALSA lists everything it tried on standard error.
+  return with_stderr_parked(open_device);
 }
