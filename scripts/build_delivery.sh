@@ -54,14 +54,14 @@ say_fallback() {
 # Unpacks one font package into the cache, fetching it first when it is not
 # there. Returns non-zero when it cannot be had.
 fetch() {
-  local key=$1 spec=${PACKAGE[$1]} tarball
+  local key=$1 package=${PACKAGE[$1]} tarball
   local unpacked="$cache/$key"
   [ -f "$unpacked/${FONT_FILE[$key]}" ] && [ -f "$unpacked/package/LICENSE" ] && return 0
   mkdir -p "$cache"
   command -v npm >/dev/null 2>&1 || return 1
   tarball=$(cd "$cache" &&
             timeout "$FETCH_SECONDS" npm pack --silent --ignore-scripts "${NPM_FETCH[@]}" \
-              "$spec" 2>/dev/null | tail -n 1) || return 1
+              "$package" 2>/dev/null | tail -n 1) || return 1
   [ -n "$tarball" ] && [ -f "$cache/$tarball" ] || return 1
   rm -rf "$unpacked.tmp" && mkdir -p "$unpacked.tmp"
   if ! tar -xzf "$cache/$tarball" -C "$unpacked.tmp" "${FONT_FILE[$key]}" package/LICENSE \
