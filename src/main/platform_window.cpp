@@ -164,10 +164,20 @@ bool window_active(const PlatformWindow& w) {
 PointerState pointer_state(const PlatformWindow& w) {
   int gx = 0, gy = 0, wx = 0, wy = 0;
   const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(w.window, &wx, &wy);
   PointerState state;
-  state.x = gx - wx;
-  state.y = gy - wy;
+  if (SDL_GetMouseFocus() == w.window) {
+    // Over the window, the position its own motion events left: the global
+    // state is not refreshed by every X server for a pointer that merely moves
+    // (a warped pointer under Xvfb stays where it was), so hovering would lag.
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    state.x = x;
+    state.y = y;
+  } else {
+    SDL_GetWindowPosition(w.window, &wx, &wy);
+    state.x = gx - wx;
+    state.y = gy - wy;
+  }
   state.left = (buttons & SDL_BUTTON_LMASK) != 0 || w.left_went_down;
   state.right = (buttons & SDL_BUTTON_RMASK) != 0 || w.right_went_down;
   return state;

@@ -120,6 +120,21 @@ case $case_name in
     "$send_close" "$win"
     expect_exit 0
     ;;
+  hover)
+    # The menu line under a pointer that only moved (no button) lights up.
+    start_game
+    xdotool mousemove --window "$win" 480 321   # the Music line, band 302..335
+    band=
+    for _ in $(seq 1 20); do
+      sleep 0.2
+      shot "$work/hover.png"
+      band=$(convert "$work/hover.png" -format '%[hex:p{340,310}]' info: 2>/dev/null)
+      [ "${band:0:6}" = F2D58A ] && break
+    done
+    [ "${band:0:6}" = F2D58A ] || fail "the hovered menu line stayed ${band:-unreadable}"
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
   rehearse_nightend)
     start_game
     shot "$work/title.png"
