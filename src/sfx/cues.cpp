@@ -12,9 +12,9 @@ namespace {
 constexpr SoundId AMBIENCE_SOUND = crowd_sound(0, uint8_t(Reaction::Murmur));
 constexpr LoopStretch AMBIENCE_LOOP = {0.0, 9.0};
 constexpr float AMBIENCE_DB = -9.0f;
-constexpr uint8_t TOP_CROWD_INTENSITY = 2;
+constexpr uint8_t TOP_CROWD_INTENSITY = CROWD_INTENSITIES - 1;
 // By the murmur's intensity: 0, 1, 2 and above.
-constexpr std::array<float, TOP_CROWD_INTENSITY + 1> MURMUR_RAISE_DB = {0.0f, 2.0f, 4.0f};
+constexpr std::array<float, CROWD_INTENSITIES> MURMUR_RAISE_DB = {0.0f, 2.0f, 4.0f};
 constexpr float HURRY_BELOW_PATIENCE = 0.3f;
 
 struct StationLoop {
