@@ -2,8 +2,6 @@
 // functions the drawing itself uses.
 #include "bot/text_fit.h"
 
-#include <algorithm>
-
 #include "render/end_cards.h"
 #include "render/event_memory.h"
 #include "render/house_view.h"

@@ -3,7 +3,6 @@
 #include "bot/self_test.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
