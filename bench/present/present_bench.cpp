@@ -1,6 +1,6 @@
 // The copy that presents the 960 x 540 canvas in a window 2, 3 or 4 times its
 // size, against SDL2's nearest-neighbour scaler on the same pixels and a
-// memset of the canvas (the cheapest pass over it there is).
+// memset of the canvas (the cheapest pass over it there is: memset_window/1).
 //
 // Goal: at scale 2 the copy costs no more than about four memsets of the
 // canvas. Bytes per second are counted in canvas bytes throughout, so the
@@ -31,20 +31,10 @@ const Canvas& bench_canvas() {
   return canvas;
 }
 
-void BM_memset_canvas(benchmark::State& state) {
-  std::vector<uint32_t> pixels(CANVAS_WIDTH * CANVAS_HEIGHT);
-  int value = 0;
-  for (auto _ : state) {
-    std::memset(pixels.data(), value++ & 0xFF, pixels.size() * sizeof(uint32_t));
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * CANVAS_BYTES);
-}
-BENCHMARK(BM_memset_canvas);
-
-// The floor under any copy at a scale: writing every pixel of the window once.
-// The canvas's 2 MB can stay in a large cache; the window's 8 MB and more
-// mostly cannot, so this costs more than scale x scale canvas memsets.
+// Writing every pixel of a window at a scale once: at 1 a memset of the
+// canvas, at 2 to 4 the floor under any copy at that scale. The canvas's 2 MB
+// can stay in a large cache; the window's 8 MB and more mostly cannot, so the
+// larger scales cost more than scale x scale canvas memsets.
 void BM_memset_window(benchmark::State& state) {
   const auto scale = size_t(state.range(0));
   std::vector<uint32_t> pixels(CANVAS_WIDTH * CANVAS_HEIGHT * scale * scale);
@@ -55,7 +45,7 @@ void BM_memset_window(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * CANVAS_BYTES);
 }
-BENCHMARK(BM_memset_window)->DenseRange(2, 4);
+BENCHMARK(BM_memset_window)->DenseRange(1, 4);
 
 // A window-sized surface as SDL allocates one, the target of both copies.
 SDL_Surface* window_surface(int scale) {

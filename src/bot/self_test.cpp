@@ -1,7 +1,7 @@
 // The self-test: each check is one function run in order over a shared
 // context; the first failure ends the run with its message. Here are the
-// scripted weeks and their report, the show reaching Rig, the gestures, the
-// announcements and the summary line.
+// scripted weeks and their report, the texts in their boxes, the show reaching
+// Rig, the gestures, the announcements and the summary line.
 #include "bot/self_test.h"
 
 #include <algorithm>

@@ -43,7 +43,6 @@ void run_frame_calls(AudioState& audio) {
 
 CheckResult check_delivered_files(SelfTestContext& context) {
   const SelfTestFolder where = resolve_self_test_folder(resolve_game_folder(game_root_variable()));
-  context.game_folder = where.folder;
   context.files_piece = where.label;
   context.delivery = open_delivery(where.folder);
   context.render.fonts = load_fonts(context.delivery);
@@ -52,9 +51,9 @@ CheckResult check_delivered_files(SelfTestContext& context) {
 
 CheckResult check_pictures_and_sounds(SelfTestContext& context) {
   context.render.pictures = load_pictures(context.delivery);
-  context.render.licence_notice = find_licence_notice(context.game_folder);
+  context.render.licence_notice = find_licence_notice(context.delivery.game_folder);
 
-  AudioState muted = start_audio(context.game_folder, true, recording_engine);
+  AudioState muted = start_audio(context.delivery.game_folder, true, recording_engine);
   wait_for_bank(muted, BANK_WAIT, 0);
   run_frame_calls(muted);
   const uint32_t decoded = muted.bank ? catalogue_sounds_in_bank(*muted.bank) : 0;

@@ -3,7 +3,6 @@
 // call them singly to provoke each failure.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +20,8 @@ using CheckResult = std::optional<std::string>;  // the failure message, or noth
 struct SelfTestContext {
   std::string weeks_piece;  // "nine deterministic weeks, all four endings: [...]\n" + report
   std::vector<Ending> noted_endings;  // by persona, in persona order
-  std::filesystem::path game_folder;  // where the delivered files were looked for
-  std::string_view files_piece;       // which rule chose that folder
-  DeliveryReport delivery;            // the start-up lookups: fonts, then pictures
+  std::string_view files_piece;       // which rule chose the game folder
+  DeliveryReport delivery;            // in that folder, the start-up lookups: fonts, then pictures
   // Fonts, pictures and licence as start-up loads them. Its event memory stays
   // fresh until the phases are drawn; it is then the caption display the
   // scripted weeks' captions are replayed through.

@@ -2,8 +2,6 @@
 // functions the drawing itself uses.
 #include "bot/text_fit.h"
 
-#include <algorithm>
-
 #include "render/end_cards.h"
 #include "render/event_memory.h"
 #include "render/house_view.h"
@@ -31,6 +29,14 @@ constexpr uint64_t CARD_TAKINGS_WEEK = 999999;
 
 constexpr std::array<Ending, ENDING_COUNT> ENDINGS = {Ending::TakeTheBow, Ending::Shouldered,
                                                       Ending::Cabbaged, Ending::TheatreClosed};
+
+// Every rider line there is, in trick order.
+void add_rider_lines(std::vector<std::string_view>& texts) {
+  for (uint16_t t = 0; t < TRICK_COUNT; ++t) {
+    const std::string_view rider = trick_record(t).rider_line;
+    if (!rider.empty()) texts.push_back(rider);
+  }
+}
 
 void add_bill_faults(const FontSet& fonts, const ShowTexts& texts,
                      std::vector<std::string>& faults) {
@@ -105,9 +111,7 @@ ShowTexts show_texts() {
     texts.bills.push_back(trick.promise);
     texts.bills.insert(texts.bills.end(), trick.outcomes.begin(), trick.outcomes.end());
   }
-  for (uint16_t t = 0; t < TRICK_COUNT; ++t) {
-    if (*trick_record(t).rider_line != '\0') texts.bills.push_back(trick_record(t).rider_line);
-  }
+  add_rider_lines(texts.bills);
   for (uint8_t table = 0; table < LINE_TABLE_COUNT; ++table) {
     for (uint32_t j = 0; j < LINE_TABLE_READS; ++j)
       texts.bills.push_back(line_table_entry(table, j % line_table_size(table)));
@@ -151,9 +155,7 @@ int32_t night_end_card_foot(const FontSet& fonts, const NightTally& tally) {
 std::vector<std::string_view> announcement_texts() {
   std::vector<std::string_view> texts;
   for (uint16_t t = 0; t < TRICK_COUNT; ++t) texts.push_back(trick_record(t).promise);
-  for (uint16_t t = 0; t < TRICK_COUNT; ++t) {
-    if (*trick_record(t).rider_line != '\0') texts.push_back(trick_record(t).rider_line);
-  }
+  add_rider_lines(texts);
   return texts;
 }
 

@@ -80,8 +80,7 @@ AudioState start_audio(const std::filesystem::path& game_folder, bool muted,
 }
 
 void open_device(AudioState& a) {
-  if (a.muted || a.device_tried) return;
-  a.device_tried = true;
+  if (a.muted || a.open_count != 0) return;
   ++a.open_count;
   if (a.open_engine) a.engine = a.open_engine();
 }

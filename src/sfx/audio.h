@@ -56,7 +56,6 @@ struct PlayingMusic {
 struct AudioState {
   bool muted = false;        // ORLOP_MUTE, fixed for the run: the device is never opened
   EngineOpener open_engine;  // how the one attempt opens the device
-  bool device_tried = false;
   uint32_t open_count = 0;              // attempts at opening the device (0 or 1)
   uint32_t played_count = 0;            // sounds started
   std::optional<SoundBank> bank;        // once arrived; before the engine, which points into it

@@ -8,7 +8,6 @@ constexpr uint8_t GASP = uint8_t(Reaction::Gasp);
 constexpr uint8_t LAUGH = uint8_t(Reaction::Laugh);
 constexpr uint8_t JEER = uint8_t(Reaction::Jeer);
 constexpr uint8_t APPLAUSE = uint8_t(Reaction::Applause);
-constexpr uint8_t CROWD_INTENSITIES = 3;
 
 constexpr Substitute C = Substitute::Chime;
 constexpr Substitute K = Substitute::Click;

@@ -49,6 +49,7 @@ constexpr uint8_t sound_variant(SoundId id) {
 
 // Crowd sounds: kind is the intensity (0-2), variant the Reaction; a reaction
 // outside Murmur..Applause names the murmur of the same intensity.
+constexpr uint8_t CROWD_INTENSITIES = 3;
 constexpr SoundId crowd_sound(uint8_t intensity, uint8_t reaction) {
   return make_sound_id(SoundCategory::Crowd, intensity, reaction);
 }

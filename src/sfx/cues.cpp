@@ -12,9 +12,9 @@ namespace {
 constexpr SoundId AMBIENCE_SOUND = crowd_sound(0, uint8_t(Reaction::Murmur));
 constexpr LoopStretch AMBIENCE_LOOP = {0.0, 9.0};
 constexpr float AMBIENCE_DB = -9.0f;
-constexpr uint8_t TOP_CROWD_INTENSITY = 2;
+constexpr uint8_t TOP_CROWD_INTENSITY = CROWD_INTENSITIES - 1;
 // By the murmur's intensity: 0, 1, 2 and above.
-constexpr std::array<float, TOP_CROWD_INTENSITY + 1> MURMUR_RAISE_DB = {0.0f, 2.0f, 4.0f};
+constexpr std::array<float, CROWD_INTENSITIES> MURMUR_RAISE_DB = {0.0f, 2.0f, 4.0f};
 constexpr float HURRY_BELOW_PATIENCE = 0.3f;
 
 struct StationLoop {
@@ -75,11 +75,6 @@ void trick_graded(AudioState& a, uint8_t grade, uint64_t now_ms) {
   play_one_shot(a, sting_sound(grade), now_ms);
 }
 
-// The show plays a sabotage kind past the last as the wrong volunteer, and so does the sound.
-uint8_t sabotage_played(uint8_t kind) {
-  return std::min(kind, uint8_t(Sabotage::WrongVolunteer));
-}
-
 void play_event(AudioState& a, uint32_t word, uint64_t now_ms) {
   const uint8_t b1 = event_byte1(word);
   const auto one_shot = [&](EffectKind kind) { play_one_shot(a, effect_sound(kind), now_ms); };
@@ -111,7 +106,7 @@ void play_event(AudioState& a, uint32_t word, uint64_t now_ms) {
       one_shot(EffectKind::Clock);
       break;
     case EventKind::Sabotaged:
-      play_one_shot(a, sabotage_sound(sabotage_played(b1)), now_ms);
+      play_one_shot(a, sabotage_sound(uint8_t(sabotage_played(b1))), now_ms);
       break;
     case EventKind::CrowdReacted:
       crowd_reacted(a, b1, event_byte2(word), now_ms);

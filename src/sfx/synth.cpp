@@ -59,8 +59,8 @@ std::vector<float> synthesise(Substitute substitute) {
       return stereo(CLICK_FRAMES, [&w](uint32_t k) {
         w = w * LCG_MULTIPLIER + LCG_INCREMENT;
         const double r = double(w >> 16);
-        const double fall = 1.0 - double(k) / CLICK_FRAMES;
-        return fall * fall * fall * (r / 32768.0 - 1.0) * CLICK_LEVEL;
+        const double f = fall(k, CLICK_FRAMES);
+        return f * f * f * (r / 32768.0 - 1.0) * CLICK_LEVEL;
       });
     }
     case Substitute::None:

@@ -90,7 +90,7 @@ void grade_trick(Show& show, Grade grade) {
 }
 
 void play_sabotage(Show& show, uint8_t kind_byte) {
-  const uint8_t kind = kind_byte < 2 ? kind_byte : uint8_t(Sabotage::WrongVolunteer);
+  const auto kind = uint8_t(sabotage_played(kind_byte));
   if (!show.sabotage_offered[kind]) return;
   show.sabotage_used[kind] = true;
   if (show.sabotage_count < UINT8_MAX) show.sabotage_count += 1;

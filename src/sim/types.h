@@ -21,6 +21,11 @@ constexpr uint8_t GRADE_COUNT = 5;
 constexpr uint8_t SABOTAGE_COUNT = 3;
 constexpr uint8_t MAX_STEPS = 6;  // five trick steps and a rider step
 
+// The sabotage a kind byte plays: a byte past the last kind plays the wrong volunteer.
+constexpr Sabotage sabotage_played(uint8_t kind_byte) {
+  return kind_byte < SABOTAGE_COUNT ? Sabotage(kind_byte) : Sabotage::WrongVolunteer;
+}
+
 // One-byte optionals (an empty shelf slot, no held station) use this marker.
 constexpr uint8_t NONE_U8 = 255;
 

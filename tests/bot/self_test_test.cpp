@@ -3,7 +3,6 @@
 #include "bot/self_test.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -84,8 +83,7 @@ TEST(SelfTest, CountsWhatASmallDeliveryBrings) {
     paint(stage, 0, y, 128, y + 1, {uint8_t(y * 4), uint8_t(255 - y * 2), 90, 255});
   delivery.deliver("m-stage", stage);
   const std::vector<uint8_t> ogg = sfx_test::encode_ogg(sfx_test::tone(4410, 2, 44100), 2, 44100);
-  delivery.deliver("m-mus-title", ".ogg",
-                   std::string_view(reinterpret_cast<const char*>(ogg.data()), ogg.size()));
+  delivery.deliver("m-mus-title", ".ogg", sfx_test::as_text(ogg));
   delivery.open();
   DeliveryFolder empty;
   ScopedGameRoot root(empty.path(), delivery.path());

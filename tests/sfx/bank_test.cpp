@@ -6,12 +6,13 @@
 
 #include <algorithm>
 
+#include "../desk_gfx/fixtures.h"
 #include "fixtures.h"
 
 namespace {
 
+using sfx_test::as_text;
 using sfx_test::encode_ogg;
-using sfx_test::TempFolder;
 using sfx_test::tone;
 
 double rms(const std::vector<float>& samples) {
@@ -96,14 +97,14 @@ TEST(LoadBank, NothingDeliveredMeansSubstitutesAndNoMusic) {
 }
 
 TEST(LoadBank, DeliveredFilesDecodeAndBrokenOnesFallBack) {
-  TempFolder folder;
+  DeliveryFolder folder;
   const std::vector<uint8_t> ogg = encode_ogg(tone(8820, 2, 44100), 2, 44100);
   const std::vector<uint8_t> truncated(ogg.begin(), ogg.begin() + 200);
-  folder.write("snd/pickup.ogg", ogg.data(), ogg.size());
-  folder.write("snd/title.ogg", ogg.data(), ogg.size());
-  folder.write("snd/crank.ogg", ogg.data(), ogg.size());
+  folder.write("snd/pickup.ogg", as_text(ogg));
+  folder.write("snd/title.ogg", as_text(ogg));
+  folder.write("snd/crank.ogg", as_text(ogg));
   folder.write("snd/putback.ogg", "this is not a sound at all");
-  folder.write("snd/gasp.ogg", truncated.data(), truncated.size());
+  folder.write("snd/gasp.ogg", as_text(truncated));
   folder.write(std::string(MANIFEST_NAME), R"({"requests": [
     {"id": "m-sfx-pickup", "files": ["snd/pickup.ogg"]},
     {"id": "m-mus-title", "files": ["snd/title.ogg"]},

@@ -1,5 +1,5 @@
 // Small things the sound tests build: Ogg files made here with the reference
-// encoder, a temporary game folder, sounds of known samples and test banks.
+// encoder, sounds of known samples and test banks.
 #pragma once
 
 #include <ogg/ogg.h>
@@ -8,10 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sfx/bank.h"
@@ -79,6 +78,11 @@ inline std::vector<uint8_t> encode_ogg(const std::vector<float>& samples, int ch
   return out;
 }
 
+// Encoded bytes as the text a DeliveryFolder (tests/desk_gfx) writes.
+inline std::string_view as_text(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 // Calls edit(page, index) for every whole Ogg page from the start of `bytes`
 // on, then sets that page's checksum again, so that a change made to a page
 // reaches the Vorbis decoder instead of failing the page's check. Stops at the
@@ -111,36 +115,6 @@ inline std::vector<float> tone(size_t frames, int channels, long rate, double hz
           float(0.5 * std::sin(2.0 * std::numbers::pi * hz * double(i) / double(rate)));
   return out;
 }
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("gantrybell-sfx-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& relative, const void* bytes, size_t size) const {
-    const std::filesystem::path file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(static_cast<const char*>(bytes), std::streamsize(size));
-  }
-  void write(const std::string& relative, std::string_view text) const {
-    write(relative, text.data(), text.size());
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A stereo sound of the given left-channel samples (right = -left).
 inline Sound sound_of(std::vector<float> left) {
