@@ -1,5 +1,5 @@
-# Sourced by play.sh and test.sh: installs the Debian packages the build needs
-# when any are missing (apt-get update once, then one install).
+# Sourced by every script that builds or runs the game: installs the Debian
+# packages it needs when any are missing (apt-get update once, then one install).
 
 # Everything the game, its tests and its benchmarks build against or run with
 # (the font baker's tests bake a DejaVu face). The delivered fonts come with

@@ -46,9 +46,8 @@ int main() {
   return 0;
 }
 EOF
-  exec_status=0
-  tests/window/with_xvfb.sh "$0" --inside "${1:-10}" "$work" || exec_status=$?
-  exit "$exec_status"
+  tests/window/with_xvfb.sh "$0" --inside "${1:-10}" "$work"
+  exit 0
 fi
 
 # --- inside the private Xvfb ---------------------------------------------------
@@ -67,6 +66,7 @@ fail() {
   [ -s "$work/err" ] && { echo "--- game stderr:" >&2; tail -n 20 "$work/err" >&2; }
   exit 1
 }
+source tests/window/game_window.sh
 
 # A save from an earlier week, which the game must keep valid.
 mkdir -p "$APPDATA/gantrybell"
@@ -75,14 +75,7 @@ printf '{\n  "version": 1,\n  "weeks_played": 2,\n  "best_score": 40,\n  "best_l
 
 ORLOP_DEV=1 "$game" --seed "$seed" --rehearse nightend >"$work/out" 2>"$work/err" &
 pid=$!
-win=
-for _ in $(seq 1 300); do
-  win=$(xdotool search --pid "$pid" --onlyvisible --name Gantrybell 2>/dev/null | head -n 1) || true
-  [ -n "$win" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the game exited before its window appeared"
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no window appeared"
+game_window "$pid" || fail "$why"
 # Another window to hand the focus to.
 xev -geometry 200x100+1000+600 >/dev/null 2>&1 &
 other=$!

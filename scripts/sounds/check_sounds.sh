@@ -32,6 +32,12 @@ failures=()
 declare -A lowest highest quietest loudest
 fail() { failures+=("$1"); }
 
+# holds A OP B: true when the comparison holds for the decimals A and B.
+holds() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
+
+# samples SECONDS: the number of samples that long at the files' rate.
+samples() { awk -v s="$1" -v r="$RATE" 'BEGIN { printf "%d", s * r + 0.5 }'; }
+
 # recipe_value FILE KEY: the words after KEY on its line in the recipe.
 recipe_value() { sed -n "s/^$2[[:space:]]\+\([^#]*\).*/\1/p" "$1" | head -n 1 | xargs; }
 
@@ -80,14 +86,12 @@ for recipe in "$recipes"/*/*.recipe; do
   seconds=$(awk -v f="$frames" -v r="$RATE" 'BEGIN { printf "%.2f", f / r }')
   printf '%-22s %-8s peak %6s dB  rms %6s dB  %6s s\n' "$name" "$group" "$peak" "$rms" "$seconds"
 
-  awk -v p="$peak" -v m="$MAX_PEAK_DB" 'BEGIN { exit !(p <= m) }' ||
-    fail "$name: peaks at $peak dBFS, above $MAX_PEAK_DB"
-  awk -v r="$rms" -v s="$SILENT_RMS_DB" 'BEGIN { exit !(r > s) }' ||
-    fail "$name: silent (RMS $rms dBFS)"
-  if [ -z "${lowest[$group]:-}" ] || awk -v a="$rms" -v b="${lowest[$group]}" 'BEGIN { exit !(a < b) }'; then
+  holds "$peak" '<=' "$MAX_PEAK_DB" || fail "$name: peaks at $peak dBFS, above $MAX_PEAK_DB"
+  holds "$rms" '>' "$SILENT_RMS_DB" || fail "$name: silent (RMS $rms dBFS)"
+  if [ -z "${lowest[$group]:-}" ] || holds "$rms" '<' "${lowest[$group]}"; then
     lowest[$group]=$rms quietest[$group]=$name
   fi
-  if [ -z "${highest[$group]:-}" ] || awk -v a="$rms" -v b="${highest[$group]}" 'BEGIN { exit !(a > b) }'; then
+  if [ -z "${highest[$group]:-}" ] || holds "$rms" '>' "${highest[$group]}"; then
     highest[$group]=$rms loudest[$group]=$name
   fi
 
@@ -98,9 +102,9 @@ for recipe in "$recipes"/*/*.recipe; do
     'BEGIN { if (e == "score") e = f / r; n = s + c; if (e > n) n = e; printf "%d", n * r + 0.5 }')
   [ "$frames" -ge "$needed" ] || fail "$name: lasts $seconds s, the game plays it for longer"
   if [ -n "${loop_end:-}" ]; then
-    start=$(awk -v s="$loop_start" -v r="$RATE" 'BEGIN { printf "%d", s * r + 0.5 }')
+    start=$(samples "$loop_start")
     end=$frames
-    [ "$loop_end" = score ] || end=$(awk -v e="$loop_end" -v r="$RATE" 'BEGIN { printf "%d", e * r + 0.5 }')
+    [ "$loop_end" = score ] || end=$(samples "$loop_end")
     if ! why=$(seam_ok "$file" "$start" "$end"); then
       fail "$name: clicks where its loop ${loop_start}-${loop_end} s comes round: $why"
     fi
@@ -110,7 +114,7 @@ done
 for group in "${!lowest[@]}"; do
   spread=$(awk -v a="${highest[$group]}" -v b="${lowest[$group]}" 'BEGIN { printf "%.2f", a - b }')
   echo "$group: loudest ${loudest[$group]} ${highest[$group]} dB, quietest ${quietest[$group]} ${lowest[$group]} dB RMS (spread $spread dB)"
-  awk -v s="$spread" -v m="$MAX_GROUP_SPREAD_DB" 'BEGIN { exit !(s <= m) }' ||
+  holds "$spread" '<=' "$MAX_GROUP_SPREAD_DB" ||
     fail "$group: loudest and quietest differ by $spread dB RMS, more than $MAX_GROUP_SPREAD_DB"
 done
 

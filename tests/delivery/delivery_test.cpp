@@ -1,37 +1,13 @@
 // Game folder, manifest lookups, path safety and the loader pattern.
+#include "main/delivery/delivery.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-
-#include "main/delivery/delivery.h"
+#include "../support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("gantrybell-delivery-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void write(const std::string& relative, std::string_view bytes) const {
-    const fs::path file = path_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
-
- private:
-  fs::path path_;
-};
 
 DeliveryReport with_manifest(const TempFolder& folder, std::string_view manifest) {
   folder.write(std::string(MANIFEST_NAME), manifest);

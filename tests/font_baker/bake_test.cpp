@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "../support/temp_folder.h"
 #include "main/delivery/delivery.h"
 #include "render/canvas/png.h"
 
@@ -19,29 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t TEXT_PIXELS = 20;
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("gantrybell-baker-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path_ / name, std::ios::binary)
-        .write(bytes.data(), std::streamsize(bytes.size()));
-    return path_ / name;
-  }
-
- private:
-  fs::path path_;
-};
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -53,14 +53,6 @@ const Delivery& delivery() {
   return loaded;
 }
 
-int32_t lt() {
-  return line_height(delivery().fonts, Face::Text);
-}
-
-int32_t lb() {
-  return line_height(delivery().fonts, Face::Bill);
-}
-
 // The tightest text of one check: how far it stays inside its box.
 struct Margin {
   const char* what;
@@ -185,8 +177,8 @@ TEST_F(DeliveredFonts, TitleWordsEndAboveTheMenu) {
   EXPECT_LE(y, FIRST_MENU_LINE);
   EXPECT_LE(title_width, TITLE_WIDTH);
   // Each menu line is centred in its hover band.
-  EXPECT_LE(lb(), MENU_BAND);
-  EXPECT_LE(lt(), MENU_BAND);
+  EXPECT_LE(line_height(fonts, Face::Bill), MENU_BAND);
+  EXPECT_LE(line_height(fonts, Face::Text), MENU_BAND);
 }
 
 TEST_F(DeliveredFonts, EndingSheetsStartBelowTheStage) {

@@ -68,11 +68,11 @@ run() {
 
 case $mode in
   smoke)
+    # What a smoke run adds to its corpora is not kept.
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
     for name in "${names[@]}"; do
-      scratch=$(mktemp -d)
-      run "$name" "$scratch" -runs="$(smoke_runs "$name")" -seed=1 -timeout=60 ||
-        { rm -rf "$scratch"; exit 1; }
-      rm -rf "$scratch"
+      run "$name" "$scratch/$name" -runs="$(smoke_runs "$name")" -seed=1 -timeout=60
     done
     ;;
   campaign)

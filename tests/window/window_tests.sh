@@ -13,19 +13,13 @@ export ORLOP_GAME_ROOT="$work/empty-game-folder"
 unset ORLOP_DEV
 
 fail() { echo "FAIL ($case_name): $*" >&2; exit 1; }
+source "$(dirname "$0")/game_window.sh"
 
 # Starts the game in the background and waits for its window; sets $pid and $win.
 start_game() {
   "$game" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
-  win=
-  for _ in $(seq 1 300); do   # 30 s: a sanitizer build on a busy machine starts slowly
-    win=$(xdotool search --pid "$pid" --onlyvisible --name 'Gantrybell' 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game exited before its window appeared: $(cat "$work/err")"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "no window appeared"
+  game_window "$pid" || fail "$why: $(cat "$work/err")"
   sleep 0.5   # a few frames
 }
 

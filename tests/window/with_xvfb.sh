@@ -28,7 +28,7 @@ trap 'exit 130' INT TERM
 # theirs up by number as well as by address, so once the number is known they
 # get an entry of their own for it (an entry for :0 alone only served :0).
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-touch "$work/auth" "$work/client-auth"
+touch "$work/auth" "$work/client-auth" "$work/display"   # read below before Xvfb may have opened it
 xauth -q -f "$work/auth" add :0 . "$cookie"
 
 Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$work/auth" -screen 0 "${XVFB_SCREEN:-1280x800x24}" \

@@ -81,6 +81,14 @@ std::optional<T> number(std::string_view text) {
   return value;
 }
 
+constexpr const char* TEMPO_ERROR = "a tempo from 1 to 400";
+
+std::optional<double> tempo_value(std::string_view text) {
+  const auto t = number<double>(text);
+  if (!t || *t <= 0.0 || *t > MAX_TEMPO) return std::nullopt;
+  return t;
+}
+
 std::optional<Fraction> fraction(std::string_view text) {
   const size_t slash = text.find('/');
   if (slash == std::string_view::npos) {
@@ -209,7 +217,6 @@ struct Placed {
 struct Tied {
   std::vector<size_t> notes;  // indices into Placed::notes still to be lengthened
   std::vector<uint8_t> keys;
-  bool staccato = false;
 };
 
 void finish_lengths(Placed& placed, const std::vector<bool>& staccato) {
@@ -260,7 +267,7 @@ std::variant<Placed, std::string> place_part(const Part& part, const Voice& voic
       if (!w.tie) tied.reset();
     } else if (!w.keys.empty()) {
       const auto v = uint8_t(std::min<int>(velocity + (w.accent ? ACCENT : 0), MAX_VELOCITY));
-      Tied next{{}, w.keys, w.staccato};
+      Tied next{{}, w.keys};
       for (const uint8_t key : w.keys) {
         // The bend moves the whole channel: one note of a chord carries it.
         const Bend bend = next.notes.empty() ? w.bend : Bend::None;
@@ -383,8 +390,8 @@ std::optional<std::string> Reader::section_line(const Line& line) {
     const std::string& key = line.words[i];
     const std::string& value = line.words[i + 1];
     if (key == "tempo") {
-      const auto t = number<double>(value);
-      if (!t || *t <= 0.0 || *t > MAX_TEMPO) return at_line(line.number, "a tempo from 1 to 400");
+      const auto t = tempo_value(value);
+      if (!t) return at_line(line.number, TEMPO_ERROR);
       section.tempo = *t;
     } else if (key == "meter") {
       const auto m = fraction(value);
@@ -406,8 +413,8 @@ std::optional<std::string> Reader::read(const Line& line) {
       return at_line(line.number, head + " comes before the first section (or on a section line)");
     if (line.words.size() != 2) return at_line(line.number, head + " takes one value");
     if (head == "tempo") {
-      const auto t = number<double>(line.words[1]);
-      if (!t || *t <= 0.0 || *t > MAX_TEMPO) return at_line(line.number, "a tempo from 1 to 400");
+      const auto t = tempo_value(line.words[1]);
+      if (!t) return at_line(line.number, TEMPO_ERROR);
       tempo = *t;
       return std::nullopt;
     }
