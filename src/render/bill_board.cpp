@@ -29,7 +29,6 @@ constexpr int32_t SHORT_BOARD = 50;  // a board of one short line keeps this hei
 constexpr int32_t SHORT_TEXT = 37;
 constexpr int32_t BOARD_MARGIN = 14;
 constexpr uint32_t RIDER_PAPER = 0xF2D58A;
-constexpr uint32_t STRIKE_RED = 0xA8261E;
 
 int32_t drop_y(int64_t age) {
   if (age < 0 || age >= int64_t(DROP_MS)) return BOARD_Y;
@@ -109,6 +108,6 @@ void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show)
         std::clamp(float(n) * pose.strike_age / float(STRIKE_MS) - float(i), 0.0f, 1.0f);
     const float x0 = float(x + BOARD_CENTRE) - w / 2.0f;
     const float mid = float(top + i * lh) + float(lh) / 2.0f;
-    draw_line(canvas, x0, mid + 2.0f, x0 + f * w, mid - 2.0f, 3.0f, STRIKE_RED);
+    draw_line(canvas, x0, mid + 2.0f, x0 + f * w, mid - 2.0f, 3.0f, HEADLINE_RED);
   }
 }

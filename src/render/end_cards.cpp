@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32_t GREY_COUNT = 0x94856D;  // a grade nobody earned tonight
-constexpr uint32_t RULE = 0x9D8F76;
 constexpr float NIGHT_END_DARKENING = 0.45f;
 
 // The card: paper from (250, 30), 460 x 330; its words centred on x 480.
@@ -81,7 +80,7 @@ ShortText takings_value(uint64_t tonight, uint64_t week) {
 
 // A one-pixel rule across the rows at y.
 void draw_rule(Canvas& canvas, int32_t y) {
-  fill_rect(canvas, ROW_LEFT, y, ROW_RIGHT - ROW_LEFT + 1, 1, RULE);
+  fill_rect(canvas, ROW_LEFT, y, ROW_RIGHT - ROW_LEFT + 1, 1, PAPER_RULE);
 }
 
 // A label at the left of the rows and its value ending at their right.

@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t NOTE_PAPER = 0xACA086;
 constexpr uint32_t NOTE_FOLD = 0x796F5D;
-constexpr uint32_t DIVIDER = 0x9D8F76;
 
 constexpr int32_t CARD_X = 754;
 constexpr int32_t CARD_WIDTH = 198;
@@ -62,7 +61,7 @@ void draw_card(const RenderState& state, Canvas& canvas, std::span<const StepVie
     draw_column(state, canvas, steps[size_t(i)], x);
     if (i + 1 < n) {
       const float divider_x = float(x + c / 2);
-      draw_line(canvas, divider_x, 488.0f, divider_x, 526.0f, 1.0f, DIVIDER);
+      draw_line(canvas, divider_x, 488.0f, divider_x, 526.0f, 1.0f, PAPER_RULE);
     }
   }
 }
