@@ -8,6 +8,7 @@
 #include "render/house_parts.h"
 #include "render/palette.h"
 #include "render/render_state.h"
+#include "render/sheet_print.h"
 #include "sim/show.h"
 
 namespace {
@@ -94,11 +95,7 @@ void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show)
   const int32_t lh = line_height(state.fonts, face);
   const int32_t n = int32_t(lines.size());
   const int32_t top = y + (pose.height - n * lh) / 2;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t w = measure_text(state.fonts, face, lines[size_t(i)]);
-    draw_text(canvas, state.fonts, face, lines[size_t(i)], x + BOARD_CENTRE - w / 2, top + i * lh,
-              BODY_BROWN);
-  }
+  print_centred_lines(&canvas, state.fonts, face, lines, x + BOARD_CENTRE, top, BODY_BROWN);
 
   // The strikes rise a little to the right and run through the lines one after another.
   if (pose.strike_age < 0.0f) return;

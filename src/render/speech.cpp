@@ -109,14 +109,7 @@ void draw_flying_prop(Canvas& canvas, const PictureSet& pictures, const Surfacin
     }
     return;
   }
-  // Props numbered past the table have no picture; their icon is the packing case.
-  if (s.prop < PROP_COUNT && pictures.prop_pictures[s.prop].has_value()) {
-    const int32_t half = FLIGHT_PROP_SIZE / 2;
-    blit_scaled(canvas, *pictures.prop_pictures[s.prop], trunc_i32(x - float(half)),
-                trunc_i32(y - float(half)), FLIGHT_PROP_SIZE, FLIGHT_PROP_SIZE);
-  } else {
-    draw_prop(canvas, s.prop, x, y, float(FLIGHT_PROP_SIZE));
-  }
+  draw_prop_art(canvas, pictures, s.prop, x, y, FLIGHT_PROP_SIZE);
 }
 
 }  // namespace

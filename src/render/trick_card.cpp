@@ -1,13 +1,13 @@
 // The trick's recipe in the cellar's bottom-right corner: the card of its steps
 // while it is announced and graded, the pinned note while it is rigged.
 #include <algorithm>
-#include <string_view>
 
 #include "render/cellar_shared.h"
 #include "render/cellar_view.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"
+#include "render/sheet_print.h"
 #include "sim/show.h"
 
 namespace {
@@ -25,11 +25,9 @@ constexpr int32_t CARD_PROP_SIZE = 24;
 // that hide it.
 constexpr float NOTE_PATIENCE_HINT = 0.4f;
 
-constexpr std::string_view HIDDEN = "?";
-
+// What a column shows in place of a prop or station the night keeps hidden.
 void draw_hidden(const RenderState& state, Canvas& canvas, int32_t centre_x, int32_t y) {
-  const int32_t w = measure_text(state.fonts, Face::Text, HIDDEN);
-  draw_text(canvas, state.fonts, Face::Text, HIDDEN, centre_x - w / 2, y, BODY_BROWN);
+  print_centred(canvas, state.fonts, Face::Text, "?", centre_x, y, BODY_BROWN);
 }
 
 void draw_column(const RenderState& state, Canvas& canvas, const StepView& step, int32_t x) {
