@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "render/cellar_shared.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"
@@ -64,14 +65,11 @@ void refresh_night_card(RenderState& state, const Show& show) {
 }  // namespace
 
 void draw_guidance_hint(const RenderState& state, Canvas& canvas, const Show& show) {
-  const size_t used = std::min<size_t>(show.step_count, show.step_view.size());
-  const auto end = show.step_view.begin() + used;
-  const auto step =
-      std::find_if(show.step_view.begin(), end, [](const StepView& v) { return !v.done; });
-  if (step == end || !step->show_prop) return;
+  const StepView* step = first_pending_step(show);
+  if (!step || !step->show_prop) return;
   const std::array<bool, HINT_KIND_COUNT>& learned = state.memory.hint_learned;
 
-  if (!step->needs_prop || (show.holding && show.held_prop == step->prop)) {
+  if (!step->needs_prop || in_hand(show, step->prop)) {
     if (step->station >= STATION_COUNT) return;
     const HintKind kind = hint_kind_of_station(Station(step->station));
     if (learned[size_t(kind)]) return;
