@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "desk_gfx/pictures.h"
@@ -197,11 +198,6 @@ void draw_floor_patch(Canvas& canvas, float mx) {
 }
 
 }  // namespace
-
-std::optional<uint64_t> age_since(uint64_t now, uint64_t at) {
-  if (at == NEVER || at > now) return std::nullopt;
-  return now - at;
-}
 
 bool magician_in_cabinet(const Show& show) {
   return show.stage_mood >= 3;

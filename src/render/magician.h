@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "render/canvas/canvas.h"
 
@@ -22,9 +21,6 @@ MagicianPlace magician_place(const EventMemory& memory, const Show& show);
 
 // The triumphant magician stands in his cabinet and shows there as a shade.
 bool magician_in_cabinet(const Show& show);
-
-// Milliseconds from `at` to `now`; none when `at` is never or still to come.
-std::optional<uint64_t> age_since(uint64_t now, uint64_t at);
 
 // Step 7 of the stage: his shade in the cabinet, the ghost after an accident.
 void draw_shade_and_ghost(Canvas& canvas, const StageFrame& frame);
