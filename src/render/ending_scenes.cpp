@@ -20,10 +20,6 @@ constexpr uint32_t COAT = 0x4A3A2C;
 constexpr uint32_t SHIRT = 0xB8AE98;
 constexpr uint32_t HAT = 0x3A3A40;
 
-float fraction(float v) {
-  return v - std::floor(v);
-}
-
 void draw_confetti(Canvas& canvas, float t) {
   for (int32_t j = 0; j < 20; ++j) {
     const float f = fraction(0.07f * float(j) + t / 1500.0f);

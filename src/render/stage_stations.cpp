@@ -31,10 +31,6 @@ constexpr int32_t PUFFS = 10;
 constexpr float SMOKE_X = 570.0f;
 constexpr int32_t DOVES = 6;
 
-float fraction(float v) {
-  return v - std::floor(v);
-}
-
 // What rides on a lift or the trolley: the prop in hand, else what was
 // delivered there with the station's last step, else nothing.
 std::optional<uint8_t> carried(const StageFrame& frame, Station station) {
