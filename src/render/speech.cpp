@@ -43,15 +43,6 @@ constexpr int32_t SURFACING_RIGHT_END = 784;
 constexpr int32_t SURFACING_Y = 92;
 constexpr float MAGICIAN_BAND = 40.0f;  // half the width the caption keeps clear of him
 
-void rewrap(WrappedText& wrapped, const FontSet& fonts, int32_t width, const char* text) {
-  wrapped.text = text;
-  wrapped.lines = wrap_text(fonts, Face::Text, text, width);
-  wrapped.widest = 0;
-  for (const std::string& line : wrapped.lines) {
-    wrapped.widest = std::max(wrapped.widest, measure_text(fonts, Face::Text, line));
-  }
-}
-
 // The wrapped lines of caption number `index`, taken from whichever slot holds
 // its text (slots before `index` are already spoken for) or wrapped afresh.
 const WrappedText& wrapped_caption(SpeechText& speech, const FontSet& fonts, size_t index,
@@ -61,8 +52,7 @@ const WrappedText& wrapped_caption(SpeechText& speech, const FontSet& fonts, siz
   for (size_t j = i + 1; slots[i].text != text && j < slots.size(); ++j) {
     if (slots[j].text == text) std::swap(slots[i], slots[j]);
   }
-  if (slots[i].text != text) rewrap(slots[i], fonts, BUBBLE_WRAP, text);
-  return slots[i];
+  return keep_wrapped(slots[i], fonts, Face::Text, text, BUBBLE_WRAP);
 }
 
 void draw_caption_bubble(Canvas& canvas, const FontSet& fonts, const CaptionBubble& caption,
@@ -133,13 +123,10 @@ BubbleBox place_caption_bubble(uint8_t seat, uint32_t lines, int32_t widest, int
 
 BubbleBox caption_bubble_box(const FontSet& fonts, std::string_view text, uint8_t seat,
                              int32_t rise) {
-  const std::vector<std::string> lines = wrap_text(fonts, Face::Text, text, BUBBLE_WRAP);
-  int32_t widest = 0;
-  for (const std::string& line : lines) {
-    widest = std::max(widest, measure_text(fonts, Face::Text, line));
-  }
-  return place_caption_bubble(seat, uint32_t(lines.size()), widest, line_height(fonts, Face::Text),
-                              rise);
+  WrappedText wrapped;
+  keep_wrapped(wrapped, fonts, Face::Text, text, BUBBLE_WRAP);
+  return place_caption_bubble(seat, uint32_t(wrapped.lines.size()), wrapped.widest,
+                              line_height(fonts, Face::Text), rise);
 }
 
 void draw_caption_bubbles(Canvas& canvas, RenderState& state) {
@@ -172,8 +159,8 @@ void draw_prop_flight(Canvas& canvas, RenderState& state, const Show& show) {
   draw_flying_prop(canvas, state.pictures, s, x, y, p);
 
   if (s.text[0] == '\0') return;
-  WrappedText& wrapped = state.speech.surfacing;
-  if (wrapped.text != s.text) rewrap(wrapped, state.fonts, SURFACING_WRAP, s.text);
+  const WrappedText& wrapped =
+      keep_wrapped(state.speech.surfacing, state.fonts, Face::Text, s.text, SURFACING_WRAP);
   const int32_t lh = line_height(state.fonts, Face::Text);
   const int32_t lines = int32_t(wrapped.lines.size());
   Rect box = surfacing_caption_box(wrapped.widest, lines, lh, s.caption_right);
