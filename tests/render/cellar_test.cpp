@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paper_prints.h"
 #include "render/canvas/canvas.h"
 #include "render/cellar_view.h"
 #include "render/palette.h"
@@ -374,29 +375,17 @@ TEST_F(CellarTest, HiddenStepsShowAQuestionMark) {
   show.step_view[2] = {.needs_prop = false, .show_station = false, .station = 2};
   draw(draw_trick_card);
 
-  // What a "?" centred on x at row y looks like on the card's paper.
+  // A "?" centred on x at row y, alone on the card's paper.
   const auto question = [&](int32_t x, int32_t y) {
-    Canvas paper = make_canvas();
-    fill_rect(paper, 0, 0, 960, 540, PAPER);
-    const int32_t w = measure_text(state.fonts, Face::Text, "?");
-    draw_text(paper, state.fonts, Face::Text, "?", x - w / 2, y, BODY_BROWN);
-    return paper;
+    return centred(state.fonts, Face::Text, "?", x, y, BODY_BROWN);
   };
-  const auto region_matches = [&](const Canvas& expected, int32_t x0, int32_t x1, int32_t y0,
-                                  int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      for (int32_t x = x0; x < x1; ++x) {
-        if (at(x, y) != expected.pixels[size_t(y) * 960 + size_t(x)]) return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(region_matches(question(853, 487), 831, 876, 484, 508));  // prop hidden
-  EXPECT_TRUE(region_matches(question(853, 510), 831, 876, 508, 534));  // station hidden
-  EXPECT_TRUE(region_matches(question(901, 510), 879, 948, 508, 534));
-  EXPECT_FALSE(region_matches(question(805, 487), 783, 828, 484, 508));  // shown: the hat
-  Canvas blank = question(-100, 0);
-  EXPECT_TRUE(region_matches(blank, 879, 948, 484, 508));  // a bare-handed step: no prop row
+  // The middle column hides its prop and its station, the last its station.
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {831, 484, 45, 24}, {question(853, 487)}));
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {831, 508, 45, 26}, {question(853, 510)}));
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {879, 508, 69, 26}, {question(901, 510)}));
+  // The first shows its prop, the hat; the last is bare-handed and has no prop row.
+  EXPECT_FALSE(box_reads(canvas, state.fonts, {783, 484, 45, 24}, {question(805, 487)}));
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {879, 484, 69, 24}, {}));
 }
 
 TEST_F(CellarTest, TheNoteNamesTheNextStationWhenTheNightAllowsIt) {

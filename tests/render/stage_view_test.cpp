@@ -199,9 +199,7 @@ TEST_F(StageScenery, TrolleyCrossesToX478) {
 
   clear();
   draw_lifts_and_trolley(canvas, frame(0, only(Station::Trolley, 0.01f)));
-  Canvas untouched = make_canvas();
-  fill_rect(untouched, 0, 0, 960, 540, MARKER);
-  EXPECT_EQ(canvas.pixels, untouched.pixels);
+  EXPECT_TRUE(untouched());
 }
 
 TEST_F(StageScenery, PropsWithoutAPictureSlotDrawTheirIcon) {
