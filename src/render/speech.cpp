@@ -55,14 +55,32 @@ const WrappedText& wrapped_caption(SpeechText& speech, const FontSet& fonts, siz
   return keep_wrapped(slots[i], fonts, Face::Text, text, BUBBLE_WRAP);
 }
 
+// The box of a bubble over `seat` for its wrapped text, risen `rise` pixels.
+BubbleBox place_caption_bubble(uint8_t seat, const WrappedText& wrapped, int32_t line_height,
+                               int32_t rise) {
+  const bool left = seat < 6;
+  const int32_t lo = left ? LEFT_LO : RIGHT_LO;
+  const int32_t hi = left ? LEFT_HI : RIGHT_HI;
+  const uint32_t lines = uint32_t(wrapped.lines.size());
+  const int32_t text_height = int32_t(lines) * line_height;
+  BubbleBox box;
+  box.lines = lines;
+  box.widest = wrapped.widest;
+  box.rect.w = wrapped.widest + BUBBLE_PADDING;
+  box.rect.h = text_height + 8;
+  box.rect.x = std::clamp(seat_x(seat) - box.rect.w / 2, lo, std::max(lo, hi - box.rect.w));
+  const int32_t base = seat_upper_tier(seat) ? UPPER_BASE : LOWER_BASE;
+  box.rect.y = std::max(base - rise - text_height, BUBBLE_MIN_Y);
+  return box;
+}
+
 void draw_caption_bubble(Canvas& canvas, const FontSet& fonts, const CaptionBubble& caption,
                          const WrappedText& wrapped, uint64_t age) {
   const float fade = 1.0f - float(age) / float(CAPTION_LIFE_MS);
   const int32_t rise = trunc_i32(BUBBLE_RISE * (1.0f - fade * fade));
   const int32_t lh = line_height(fonts, Face::Text);
   const int32_t lines = int32_t(wrapped.lines.size());
-  const BubbleBox box =
-      place_caption_bubble(caption.seat, uint32_t(lines), wrapped.widest, lh, rise);
+  const BubbleBox box = place_caption_bubble(caption.seat, wrapped, lh, rise);
   const Rect r = box.rect;
   const int32_t text_bottom = r.y + lines * lh;
 
@@ -104,28 +122,10 @@ void draw_flying_prop(Canvas& canvas, const PictureSet& pictures, const Surfacin
 
 }  // namespace
 
-BubbleBox place_caption_bubble(uint8_t seat, uint32_t lines, int32_t widest, int32_t line_height,
-                               int32_t rise) {
-  const bool left = seat < 6;
-  const int32_t lo = left ? LEFT_LO : RIGHT_LO;
-  const int32_t hi = left ? LEFT_HI : RIGHT_HI;
-  const int32_t text_height = int32_t(lines) * line_height;
-  BubbleBox box;
-  box.lines = lines;
-  box.widest = widest;
-  box.rect.w = widest + BUBBLE_PADDING;
-  box.rect.h = text_height + 8;
-  box.rect.x = std::clamp(seat_x(seat) - box.rect.w / 2, lo, std::max(lo, hi - box.rect.w));
-  const int32_t base = seat_upper_tier(seat) ? UPPER_BASE : LOWER_BASE;
-  box.rect.y = std::max(base - rise - text_height, BUBBLE_MIN_Y);
-  return box;
-}
-
 BubbleBox caption_bubble_box(const FontSet& fonts, std::string_view text, uint8_t seat,
                              int32_t rise) {
   WrappedText wrapped;
-  keep_wrapped(wrapped, fonts, Face::Text, text, BUBBLE_WRAP);
-  return place_caption_bubble(seat, uint32_t(wrapped.lines.size()), wrapped.widest,
+  return place_caption_bubble(seat, keep_wrapped(wrapped, fonts, Face::Text, text, BUBBLE_WRAP),
                               line_height(fonts, Face::Text), rise);
 }
 
