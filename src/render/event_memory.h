@@ -70,7 +70,7 @@ struct SabotageMark {
 struct CaptionRequest {
   Reaction reaction = Reaction::Murmur;
   uint8_t intensity = 0;
-  uint64_t at = 0;
+  uint64_t at = NEVER;  // NEVER until the first reaction is handed on
 };
 
 struct GradeMark {

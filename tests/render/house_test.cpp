@@ -90,7 +90,7 @@ TEST_F(HouseTest, BoxesFrameTwoTiersWithBalconyFronts) {
 }
 
 TEST_F(HouseTest, ReactionLivesFor2800MsAndNeverBeforeTheFirstCaption) {
-  memory().now_ms = 100;  // the request's start value is time 0, but nobody has reacted yet
+  memory().now_ms = 100;  // nobody has reacted yet
   for (uint8_t s = 0; s < 12; ++s) EXPECT_EQ(seat_figure(memory(), 0.0f, s).type, Figure::Idle);
 
   draw(1000, {crowd(Reaction::Gasp, 0)});  // seats 0, 1, 6 and 7 react
