@@ -65,7 +65,7 @@ struct Gallery {
     now_ms += ms;
     ++frames;
     if (draw) {
-      // Layers still to be built draw nothing; a black canvas keeps earlier frames out.
+      // A black canvas first, so nothing of an earlier frame can show through.
       fill_rect(canvas, 0, 0, int32_t(canvas.width), int32_t(canvas.height), 0x000000);
       compose_frame(state, canvas, show, menu, gesture, now_ms, cues);
     } else {
