@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "render/event_memory.h"
 #include "render/house_parts.h"
@@ -276,10 +277,9 @@ SeatLook seat_look(uint8_t seat) {
 SeatFigure seat_figure(const EventMemory& memory, float legend, uint8_t seat) {
   const CaptionRequest& request = memory.last_caption_request;
   const uint64_t now = memory.now_ms;
-  // The request's start value (time 0) is no reaction: only a caption ever
-  // made means the house has reacted at all.
-  const bool live = memory.caption_chooser.captions_made > 0 && request.at <= now &&
-                    now - request.at < REACTION_SHOWN_MS && request.reaction <= Reaction::Applause;
+  const std::optional<uint64_t> age = age_since(now, request.at);
+  const bool live =
+      age.has_value() && *age < REACTION_SHOWN_MS && request.reaction <= Reaction::Applause;
   if (live && seat_reacts(seat, request.intensity)) {
     return {Figure(uint8_t(request.reaction) + 1), false};
   }

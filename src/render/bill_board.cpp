@@ -8,6 +8,7 @@
 #include "render/house_parts.h"
 #include "render/palette.h"
 #include "render/render_state.h"
+#include "render/sheet_print.h"
 #include "sim/show.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr int32_t SHORT_BOARD = 50;  // a board of one short line keeps this hei
 constexpr int32_t SHORT_TEXT = 37;
 constexpr int32_t BOARD_MARGIN = 14;
 constexpr uint32_t RIDER_PAPER = 0xF2D58A;
-constexpr uint32_t STRIKE_RED = 0xA8261E;
 
 int32_t drop_y(int64_t age) {
   if (age < 0 || age >= int64_t(DROP_MS)) return BOARD_Y;
@@ -95,11 +95,7 @@ void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show)
   const int32_t lh = line_height(state.fonts, face);
   const int32_t n = int32_t(lines.size());
   const int32_t top = y + (pose.height - n * lh) / 2;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t w = measure_text(state.fonts, face, lines[size_t(i)]);
-    draw_text(canvas, state.fonts, face, lines[size_t(i)], x + BOARD_CENTRE - w / 2, top + i * lh,
-              BODY_BROWN);
-  }
+  print_centred_lines(&canvas, state.fonts, face, lines, x + BOARD_CENTRE, top, BODY_BROWN);
 
   // The strikes rise a little to the right and run through the lines one after another.
   if (pose.strike_age < 0.0f) return;
@@ -109,6 +105,6 @@ void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show)
         std::clamp(float(n) * pose.strike_age / float(STRIKE_MS) - float(i), 0.0f, 1.0f);
     const float x0 = float(x + BOARD_CENTRE) - w / 2.0f;
     const float mid = float(top + i * lh) + float(lh) / 2.0f;
-    draw_line(canvas, x0, mid + 2.0f, x0 + f * w, mid - 2.0f, 3.0f, STRIKE_RED);
+    draw_line(canvas, x0, mid + 2.0f, x0 + f * w, mid - 2.0f, 3.0f, HEADLINE_RED);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desk_gfx/pictures.h"
+#include "render/magician.h"
 #include "render/stage_parts.h"
 #include "sim/show.h"
 
@@ -59,7 +60,7 @@ void draw_cabinet(Canvas& canvas, const StageFrame& frame) {
   fill_rect(canvas, 729, 90, 56, 10, INK);  // lintel
   fill_rect(canvas, 731, 92, 52, 6, GOLD);
   draw_gauge(canvas, frame.show.standing);
-  const bool in_cabinet = frame.show.stage_mood >= 3;
+  const bool in_cabinet = magician_in_cabinet(frame.show);
   if (in_cabinet && !frame.pictures.fennick_shade.has_value()) draw_face(canvas);
   if (in_cabinet || frame.show.standing < PADLOCK_BELOW) draw_padlock(canvas);
 }

@@ -1,4 +1,4 @@
-// Small pieces the cellar's room, machines and trick card share.
+// Small pieces the cellar's room, machines, trick card and guidance hint share.
 #include "render/cellar_shared.h"
 
 #include <algorithm>
@@ -18,10 +18,13 @@ const StepView* first_pending_step(const Show& show) {
   return nullptr;
 }
 
+bool in_hand(const Show& show, uint8_t prop) {
+  return show.holding && show.held_prop == prop;
+}
+
 bool pending_step_is_ready(const Show& show) {
   const StepView* step = first_pending_step(show);
-  return step && step->show_prop &&
-         (!step->needs_prop || (show.holding && show.held_prop == step->prop));
+  return step && step->show_prop && (!step->needs_prop || in_hand(show, step->prop));
 }
 
 float cellar_clock(const RenderState& state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "render/cellar_shared.h"
 #include "render/cellar_view.h"
@@ -185,8 +186,8 @@ void draw_hold_dial(Canvas& canvas, float cx, float cy, float progress) {
 }
 
 bool shaking(const EventMemory& memory, uint8_t station) {
-  const uint64_t at = memory.wrong_at[station];
-  return at != NEVER && at <= memory.now_ms && memory.now_ms - at < SHAKE_MS;
+  const std::optional<uint64_t> age = age_since(memory.now_ms, memory.wrong_at[station]);
+  return age.has_value() && *age < SHAKE_MS;
 }
 
 void draw_machine(const RenderState& state, Canvas& canvas, const Show& show,

@@ -104,12 +104,8 @@ void draw_shelves(Canvas& canvas) {
 std::optional<uint8_t> needed_prop(const Show& show) {
   const StepView* step = first_pending_step(show);
   if (!step || !step->show_prop || !step->needs_prop) return std::nullopt;
-  if (show.holding && show.held_prop == step->prop) return std::nullopt;
+  if (in_hand(show, step->prop)) return std::nullopt;
   return step->prop;
-}
-
-bool in_hand(const Show& show, uint8_t prop) {
-  return show.holding && show.held_prop == prop;
 }
 
 // Everything the slots need to know about the hand and the step, once per frame.

@@ -23,13 +23,11 @@ constexpr int32_t LINE_WIDTH = 440;
 constexpr float LAMP_STRENGTH = 0.25f;
 
 void refresh_credits(CreditsText& text, const FontSet& fonts) {
-  if (text.valid) return;
-  text.valid = true;
-  text.heading = wrap_text(fonts, Face::Bill, HEADING, HEADING_WIDTH);
+  keep_wrapped(text.heading, fonts, Face::Bill, HEADING, HEADING_WIDTH);
   const std::array<std::string_view, 5> lines = {GAME_TITLE, PROMISES_LINE, SPONSOR_CREDIT,
                                                  EVENT_CREDIT, LICENCE_LINE};
   for (size_t i = 0; i < lines.size(); ++i) {
-    text.lines[i] = wrap_text(fonts, Face::Text, lines[i], LINE_WIDTH);
+    keep_wrapped(text.lines[i], fonts, Face::Text, lines[i], LINE_WIDTH);
   }
 }
 
@@ -37,15 +35,15 @@ void refresh_credits(CreditsText& text, const FontSet& fonts) {
 // apart), then the licence line when a licence was found.
 int32_t draw_words(const FontSet& fonts, Canvas* canvas, const CreditsText& text,
                    bool licence_notice) {
-  int32_t y = print_centred_lines(canvas, fonts, Face::Bill, text.heading, CENTRE_X, HEADING_TOP,
-                                  HEADLINE_RED);
-  y = print_centred_lines(canvas, fonts, Face::Text, text.lines[0], CENTRE_X, y + 8, BODY_BROWN);
-  for (size_t i = 1; i < 4; ++i) {
-    y = print_centred_lines(canvas, fonts, Face::Text, text.lines[i], CENTRE_X, y + 2, BODY_BROWN);
-  }
-  if (licence_notice) {
-    y = print_centred_lines(canvas, fonts, Face::Text, text.lines[4], CENTRE_X, y + 8, BODY_BROWN);
-  }
+  int32_t y = print_centred_lines(canvas, fonts, Face::Bill, text.heading.lines, CENTRE_X,
+                                  HEADING_TOP, HEADLINE_RED);
+  const auto line = [&](size_t i, int32_t top) {
+    return print_centred_lines(canvas, fonts, Face::Text, text.lines[i].lines, CENTRE_X, top,
+                               BODY_BROWN);
+  };
+  y = line(0, y + 8);
+  for (size_t i = 1; i < 4; ++i) y = line(i, y + 2);
+  if (licence_notice) y = line(4, y + 8);
   return y;
 }
 

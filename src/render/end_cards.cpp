@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 #include <string_view>
 
 #include "render/ending_scenes.h"
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr uint32_t GREY_COUNT = 0x94856D;  // a grade nobody earned tonight
-constexpr uint32_t RULE = 0x9D8F76;
 constexpr float NIGHT_END_DARKENING = 0.45f;
 
 // The card: paper from (250, 30), 460 x 330; its words centred on x 480.
@@ -39,18 +37,12 @@ constexpr int32_t BODY_WIDTH = 550;
 
 // ---- Night-end card ---------------------------------------------------------
 
-std::string night_heading(uint8_t night) {
-  return "The end of night " + std::to_string(unsigned(night));
-}
-
 void refresh_night_end(NightEndText& text, const FontSet& fonts, const NightTally& tally) {
-  const char* rumour = rumour_for(tally);
-  if (text.valid && text.night == tally.night_number && text.rumour == rumour) return;
-  text.valid = true;
-  text.night = tally.night_number;
-  text.rumour = rumour;
-  text.heading = wrap_text(fonts, Face::Bill, night_heading(tally.night_number), HEADING_WIDTH);
-  text.rumour_lines = wrap_text(fonts, Face::Text, rumour, RUMOUR_WIDTH);
+  ShortText heading;
+  append(heading, "The end of night ");
+  append_number(heading, tally.night_number);
+  keep_wrapped(text.heading, fonts, Face::Bill, view(heading), HEADING_WIDTH);
+  keep_wrapped(text.rumour, fonts, Face::Text, rumour_for(tally), RUMOUR_WIDTH);
 }
 
 void append_signed(ShortText& text, int64_t value) {
@@ -81,7 +73,7 @@ ShortText takings_value(uint64_t tonight, uint64_t week) {
 
 // A one-pixel rule across the rows at y.
 void draw_rule(Canvas& canvas, int32_t y) {
-  fill_rect(canvas, ROW_LEFT, y, ROW_RIGHT - ROW_LEFT + 1, 1, RULE);
+  fill_rect(canvas, ROW_LEFT, y, ROW_RIGHT - ROW_LEFT + 1, 1, PAPER_RULE);
 }
 
 // A label at the left of the rows and its value ending at their right.
@@ -114,7 +106,7 @@ int32_t card_words(const FontSet& fonts, Canvas* canvas, const NightEndText& tex
   const int32_t lb = line_height(fonts, Face::Bill);
   const int32_t lt = line_height(fonts, Face::Text);
   const int32_t row = lt + 8;
-  const int32_t y0 = print_centred_lines(canvas, fonts, Face::Bill, text.heading, CENTRE_X,
+  const int32_t y0 = print_centred_lines(canvas, fonts, Face::Bill, text.heading.lines, CENTRE_X,
                                          HEADING_TOP, HEADLINE_RED);
   const int32_t l = y0 + lb + lt;  // the Sabotages row's rule
   const int32_t rows_end = l + 4 * row + 18;
@@ -136,36 +128,35 @@ int32_t card_words(const FontSet& fonts, Canvas* canvas, const NightEndText& tex
              view(takings_value(tonight, week)));
     fill_rect(*canvas, 440, rows_end + 2, 81, 1, FRAME_RED);  // a short red rule, 440..520
   }
-  return print_centred_lines(canvas, fonts, Face::Text, text.rumour_lines, CENTRE_X, rows_end + 8,
+  return print_centred_lines(canvas, fonts, Face::Text, text.rumour.lines, CENTRE_X, rows_end + 8,
                              BODY_BROWN);
 }
 
 // ---- Ending sheet -----------------------------------------------------------
 
 void refresh_ending(EndingText& text, const FontSet& fonts, Ending ending) {
-  if (text.ending == ending) return;
   const EndingRecord& record = ending_record(ending);
-  text.ending = ending;
-  text.headline = wrap_text(fonts, Face::Bill, record.lines[0], HEADLINE_WIDTH);
-  text.body[0] = wrap_text(fonts, Face::Text, record.lines[1], BODY_WIDTH);
-  text.body[1] = wrap_text(fonts, Face::Text, record.lines[2], BODY_WIDTH);
+  keep_wrapped(text.headline, fonts, Face::Bill, record.lines[0], HEADLINE_WIDTH);
+  keep_wrapped(text.body[0], fonts, Face::Text, record.lines[1], BODY_WIDTH);
+  keep_wrapped(text.body[1], fonts, Face::Text, record.lines[2], BODY_WIDTH);
 }
 
 Rect sheet_rect(const FontSet& fonts, const EndingText& text) {
   const int32_t lb = line_height(fonts, Face::Bill);
   const int32_t lt = line_height(fonts, Face::Text);
-  const int32_t body_lines = int32_t(text.body[0].size() + text.body[1].size());
-  const int32_t h = int32_t(text.headline.size()) * lb + 26 + body_lines * lt + (lt + 28);
+  const int32_t body_lines = int32_t(text.body[0].lines.size() + text.body[1].lines.size());
+  const int32_t h = int32_t(text.headline.lines.size()) * lb + 26 + body_lines * lt + (lt + 28);
   return {SHEET_LEFT, SHEET_FOOT - h, SHEET_WIDTH, h};
 }
 
 void draw_sheet(const FontSet& fonts, Canvas& canvas, const EndingText& text, uint64_t takings) {
   const Rect r = sheet_rect(fonts, text);
   draw_framed_paper(canvas, r);
-  int32_t y = print_centred_lines(&canvas, fonts, Face::Bill, text.headline, CENTRE_X, r.y + 22,
-                                  HEADLINE_RED);
-  y = print_centred_lines(&canvas, fonts, Face::Text, text.body[0], CENTRE_X, y + 4, BODY_BROWN);
-  print_centred_lines(&canvas, fonts, Face::Text, text.body[1], CENTRE_X, y, BODY_BROWN);
+  int32_t y = print_centred_lines(&canvas, fonts, Face::Bill, text.headline.lines, CENTRE_X,
+                                  r.y + 22, HEADLINE_RED);
+  y = print_centred_lines(&canvas, fonts, Face::Text, text.body[0].lines, CENTRE_X, y + 4,
+                          BODY_BROWN);
+  print_centred_lines(&canvas, fonts, Face::Text, text.body[1].lines, CENTRE_X, y, BODY_BROWN);
   ShortText footer;
   append(footer, "Takings for the week: ");
   append_number(footer, takings);

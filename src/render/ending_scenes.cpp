@@ -7,6 +7,7 @@
 
 #include "render/palette.h"
 #include "render/sheet_print.h"
+#include "render/stage_parts.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ constexpr uint32_t BOW_LIGHT = 0xFFE8B0;
 constexpr uint32_t LIT_BOARDS = 0xB6976C;
 constexpr uint32_t COAT = 0x4A3A2C;
 constexpr uint32_t SHIRT = 0xB8AE98;
-constexpr uint32_t FACE = 0xE2B48C;
 constexpr uint32_t HAT = 0x3A3A40;
-
-float fraction(float v) {
-  return v - std::floor(v);
-}
 
 void draw_confetti(Canvas& canvas, float t) {
   for (int32_t j = 0; j < 20; ++j) {
@@ -72,7 +68,7 @@ void draw_bow(Canvas& canvas, float t) {
   const PointF shirt[] = {{464.0f, 180.0f}, {477.0f, 180.0f}, {478.0f, 200.0f}, {463.0f, 200.0f}};
   fill_polygon(canvas, shirt, SHIRT);
   fill_disc(canvas, s.x + 9.0f * sb, s.y - 9.0f * cb, 8.5f, INK);
-  fill_disc(canvas, s.x + 9.0f * sb, s.y - 9.0f * cb, 7.0f, FACE);
+  fill_disc(canvas, s.x + 9.0f * sb, s.y - 9.0f * cb, 7.0f, STAGE_SKIN);
 
   const PointF h{s.x - 6.0f + 10.0f * b, s.y + 24.0f - 4.0f * b};  // the hand with the hat
   draw_line(canvas, s.x, s.y, h.x, h.y, 3.0f, COAT);

@@ -69,11 +69,8 @@ void on_sabotaged(EventMemory& memory, const Show& show, uint8_t kind_byte) {
   // ShowWires as WrongVolunteer, so the house must see the same.
   const uint8_t kind = std::min<uint8_t>(kind_byte, uint8_t(Sabotage::WrongVolunteer));
   memory.last_sabotage = {Sabotage(kind), memory.now_ms};
-  // A crowd reaction already handed on this very millisecond speaks for the house
-  // (the request's start value, at time 0, was never handed on).
-  if (memory.caption_chooser.captions_made > 0 && memory.last_caption_request.at == memory.now_ms) {
-    return;
-  }
+  // A crowd reaction already handed on this very millisecond speaks for the house.
+  if (memory.last_caption_request.at == memory.now_ms) return;
   constexpr Reaction REACTION_OF[SABOTAGE_COUNT] = {Reaction::Gasp, Reaction::Murmur,
                                                     Reaction::Laugh};
   memory.last_caption_request = {REACTION_OF[kind], 1, memory.now_ms};

@@ -27,6 +27,12 @@ struct Show;
 // "is it in the future" test treats it as not yet come.
 constexpr uint64_t NEVER = uint64_t(INT64_MAX);
 
+// Milliseconds from `at` to `now`; none when `at` is never or still to come.
+constexpr std::optional<uint64_t> age_since(uint64_t now, uint64_t at) {
+  if (at == NEVER || at > now) return std::nullopt;
+  return now - at;
+}
+
 // Guidance the player has learned, by kind; both trapdoors share one flag.
 enum class HintKind : uint8_t { Take, Ropes, Trapdoors, Bellows, Cage, Trolley };
 constexpr uint8_t HINT_KIND_COUNT = 6;
@@ -64,7 +70,7 @@ struct SabotageMark {
 struct CaptionRequest {
   Reaction reaction = Reaction::Murmur;
   uint8_t intensity = 0;
-  uint64_t at = 0;
+  uint64_t at = NEVER;  // NEVER until the first reaction is handed on
 };
 
 struct GradeMark {

@@ -34,7 +34,3 @@ struct BubbleBox {
 };
 BubbleBox caption_bubble_box(const FontSet& fonts, std::string_view text, uint8_t seat,
                              int32_t rise);
-// The same box for a text already wrapped: `lines` lines of `line_height`
-// pixels, the widest `widest` pixels.
-BubbleBox place_caption_bubble(uint8_t seat, uint32_t lines, int32_t widest, int32_t line_height,
-                               int32_t rise);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "desk_gfx/pictures.h"
@@ -143,7 +144,7 @@ void draw_head(Canvas& canvas, float x, float y, uint8_t mood, float t, bool tal
   if (mood == 1) {  // knitted brows and a drop of sweat running down
     draw_line(canvas, x - 7.0f, y - 112.0f, x - 2.0f, y - 110.0f, 1.0f, INK);
     draw_line(canvas, x + 7.0f, y - 112.0f, x + 2.0f, y - 110.0f, 1.0f, INK);
-    const float f = t / 400.0f - std::floor(t / 400.0f);
+    const float f = fraction(t / 400.0f);
     fill_disc(canvas, x + 13.0f, y - 108.0f + 10.0f * f, 2.0f, SWEAT);
   }
   draw_line(canvas, x - 1.0f, y - 101.0f, x - 9.0f, y - 102.0f, 3.0f, INK);
@@ -197,11 +198,6 @@ void draw_floor_patch(Canvas& canvas, float mx) {
 }
 
 }  // namespace
-
-std::optional<uint64_t> age_since(uint64_t now, uint64_t at) {
-  if (at == NEVER || at > now) return std::nullopt;
-  return now - at;
-}
 
 bool magician_in_cabinet(const Show& show) {
   return show.stage_mood >= 3;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "render/canvas/canvas.h"
 
@@ -23,14 +22,11 @@ MagicianPlace magician_place(const EventMemory& memory, const Show& show);
 // The triumphant magician stands in his cabinet and shows there as a shade.
 bool magician_in_cabinet(const Show& show);
 
-// Milliseconds from `at` to `now`; none when `at` is never or still to come.
-std::optional<uint64_t> age_since(uint64_t now, uint64_t at);
-
-// Step 7 of the stage: his shade in the cabinet, the ghost after an accident.
+// Under the cabinet: his shade in it, the ghost after an accident.
 void draw_shade_and_ghost(Canvas& canvas, const StageFrame& frame);
-// Step 9: the stagehands carrying him, his pose or drawn figure, and the patch
+// Over the cabinet: the stagehands carrying him, his pose or drawn figure, and the patch
 // of floor that hides his legs while he has dropped through the false bottom.
 void draw_magician(Canvas& canvas, const StageFrame& frame);
-// Step 12: the wires, the volunteer climbing up, the grade's sparkles and the
-// botched trick's bouncing prop.
+// Over the smoke and doves: the wires, the volunteer climbing up, the grade's
+// sparkles and the botched trick's bouncing prop.
 void draw_magician_effects(Canvas& canvas, const StageFrame& frame);

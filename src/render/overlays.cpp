@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "render/cellar_shared.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"
@@ -47,31 +48,22 @@ std::string_view card_title(std::string_view night_title) {
   return colon == std::string_view::npos ? night_title : night_title.substr(colon + 2);
 }
 
-void refresh_night_card(RenderState& state, const Show& show) {
-  NightCardText& card = state.night_card;
-  if (card.valid && card.night == show.night && card.night_title == show.night_title) return;
-  card.valid = true;
-  card.night = show.night;
-  card.night_title = show.night_title;
-  card.title_lines = wrap_text(state.fonts, Face::Bill, card_title(show.night_title), 520);
-  card.intro_lines.clear();
-  const uint8_t night = std::max<uint8_t>(show.night, 1);
-  if (night <= NIGHT_COUNT) {
-    card.intro_lines = wrap_text(state.fonts, Face::Text, night_record(night - 1).subtitle, 510);
-  }
+// The night's subtitle under the title; a night past the table has none.
+const TextLines& intro_lines(WrappedText& kept, const FontSet& fonts, uint8_t show_night) {
+  static const TextLines none;
+  const uint8_t night = std::max<uint8_t>(show_night, 1);
+  if (night > NIGHT_COUNT) return none;
+  return keep_wrapped(kept, fonts, Face::Text, night_record(night - 1).subtitle, 510).lines;
 }
 
 }  // namespace
 
 void draw_guidance_hint(const RenderState& state, Canvas& canvas, const Show& show) {
-  const size_t used = std::min<size_t>(show.step_count, show.step_view.size());
-  const auto end = show.step_view.begin() + used;
-  const auto step =
-      std::find_if(show.step_view.begin(), end, [](const StepView& v) { return !v.done; });
-  if (step == end || !step->show_prop) return;
+  const StepView* step = first_pending_step(show);
+  if (!step || !step->show_prop) return;
   const std::array<bool, HINT_KIND_COUNT>& learned = state.memory.hint_learned;
 
-  if (!step->needs_prop || (show.holding && show.held_prop == step->prop)) {
+  if (!step->needs_prop || in_hand(show, step->prop)) {
     if (step->station >= STATION_COUNT) return;
     const HintKind kind = hint_kind_of_station(Station(step->station));
     if (learned[size_t(kind)]) return;
@@ -101,12 +93,13 @@ void draw_prop_in_hand(const RenderState& state, Canvas& canvas, const Show& sho
 }
 
 void draw_night_card(RenderState& state, Canvas& canvas, const Show& show) {
-  refresh_night_card(state, show);
-  const NightCardText& card = state.night_card;
+  NightCardText& card = state.sheets.night_card;
+  const TextLines& title =
+      keep_wrapped(card.title, state.fonts, Face::Bill, card_title(show.night_title), 520).lines;
+  const TextLines& intro = intro_lines(card.intro, state.fonts, show.night);
   const int32_t lb = line_height(state.fonts, Face::Bill);
   const int32_t lt = line_height(state.fonts, Face::Text);
-  const int32_t a =
-      int32_t(card.title_lines.size()) * lb + (lt + 32) + int32_t(card.intro_lines.size()) * lt;
+  const int32_t a = int32_t(title.size()) * lb + (lt + 32) + int32_t(intro.size()) * lt;
   int32_t c = (214 - a) / 2;
   if (c < 5) c = 4;
 
@@ -118,8 +111,7 @@ void draw_night_card(RenderState& state, Canvas& canvas, const Show& show) {
   append(heading, " of ");
   append_number(heading, show.nights_in_week);
   print_centred(canvas, state.fonts, Face::Text, view(heading), 480, c + 20, FRAME_RED);
-  const int32_t title_end = print_centred_lines(&canvas, state.fonts, Face::Bill, card.title_lines,
-                                                480, c + 26 + lt, HEADLINE_RED);
-  print_centred_lines(&canvas, state.fonts, Face::Text, card.intro_lines, 480, title_end + 6,
-                      BODY_BROWN);
+  const int32_t title_end =
+      print_centred_lines(&canvas, state.fonts, Face::Bill, title, 480, c + 26 + lt, HEADLINE_RED);
+  print_centred_lines(&canvas, state.fonts, Face::Text, intro, 480, title_end + 6, BODY_BROWN);
 }

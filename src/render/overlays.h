@@ -17,5 +17,5 @@ void draw_prop_in_hand(const RenderState& state, Canvas& canvas, const Show& sho
                        const GestureState& gesture);
 
 // The paper card over the stage naming the night, its title and introduction.
-// Rewraps its texts only when the night changes (kept in state.night_card).
+// Rewraps its texts only when they change (kept in state.sheets).
 void draw_night_card(RenderState& state, Canvas& canvas, const Show& show);

@@ -11,6 +11,7 @@ constexpr uint32_t TOOLTIP_PAPER = 0xF4ECD8;  // tooltips and caption bubbles
 constexpr uint32_t HEADLINE_RED = 0xA8261E;   // headlines printed on paper
 constexpr uint32_t FRAME_RED = 0x6E1612;      // the ruled frames of cards
 constexpr uint32_t BODY_BROWN = 0x2A1C12;     // body text on paper
+constexpr uint32_t PAPER_RULE = 0x9D8F76;     // faint rules and dividers on cards
 constexpr uint32_t HINT_TEXT = 0xD9D2C2;      // pale text on the dark
 constexpr uint32_t LAMP_LIGHT = 0xF2B652;     // lamplight
 constexpr uint32_t BEAM = 0x4A3322;           // the cellar's beams, posts and boards

@@ -21,7 +21,6 @@ constexpr uint32_t ARM_BROWN = 0x6A3A30;
 constexpr uint32_t STEEL = 0xB8B0A0;
 constexpr uint32_t RING_TRACK = 0x554E45;
 constexpr uint32_t TICK = 0xD9D2C2;
-constexpr uint32_t LABEL_PAPER = 0xF4ECD8;
 
 constexpr float DEVICE_X = 904.0f;  // the centre of every band's glow and ring
 constexpr float ASLEEP = 0.45f;     // how far a band sinks toward the night outside Rig
@@ -143,7 +142,7 @@ void draw_label(const RenderState& state, Canvas& canvas, const Band& band, std:
   const int32_t x0 = LABEL_RIGHT - box_w, y0 = band.y + band.h - l - 6;
   glow(canvas, float(x0 + box_w / 2), float(y0 + box_h / 2), 0.6f * float(box_w), LAMP_LIGHT,
        0.22f);
-  draw_panel(canvas, x0, y0, box_w, box_h, LABEL_PAPER);
+  draw_panel(canvas, x0, y0, box_w, box_h, TOOLTIP_PAPER);
   fill_rect(canvas, x0 + 1, y0 + 1, 4, l + 4, WARNING_RED);
   draw_text(canvas, state.fonts, Face::Text, text, x0 + 11, y0 + 3, BODY_BROWN);
 }

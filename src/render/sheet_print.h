@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "render/canvas/canvas.h"
-#include "render/sheet_texts.h"
+#include "render/kept_texts.h"
 #include "render/widgets.h"
 #include "text/layout.h"
 #include "ui/hotspots.h"

@@ -43,15 +43,6 @@ constexpr int32_t SURFACING_RIGHT_END = 784;
 constexpr int32_t SURFACING_Y = 92;
 constexpr float MAGICIAN_BAND = 40.0f;  // half the width the caption keeps clear of him
 
-void rewrap(WrappedText& wrapped, const FontSet& fonts, int32_t width, const char* text) {
-  wrapped.text = text;
-  wrapped.lines = wrap_text(fonts, Face::Text, text, width);
-  wrapped.widest = 0;
-  for (const std::string& line : wrapped.lines) {
-    wrapped.widest = std::max(wrapped.widest, measure_text(fonts, Face::Text, line));
-  }
-}
-
 // The wrapped lines of caption number `index`, taken from whichever slot holds
 // its text (slots before `index` are already spoken for) or wrapped afresh.
 const WrappedText& wrapped_caption(SpeechText& speech, const FontSet& fonts, size_t index,
@@ -61,8 +52,26 @@ const WrappedText& wrapped_caption(SpeechText& speech, const FontSet& fonts, siz
   for (size_t j = i + 1; slots[i].text != text && j < slots.size(); ++j) {
     if (slots[j].text == text) std::swap(slots[i], slots[j]);
   }
-  if (slots[i].text != text) rewrap(slots[i], fonts, BUBBLE_WRAP, text);
-  return slots[i];
+  return keep_wrapped(slots[i], fonts, Face::Text, text, BUBBLE_WRAP);
+}
+
+// The box of a bubble over `seat` for its wrapped text, risen `rise` pixels.
+BubbleBox place_caption_bubble(uint8_t seat, const WrappedText& wrapped, int32_t line_height,
+                               int32_t rise) {
+  const bool left = seat < 6;
+  const int32_t lo = left ? LEFT_LO : RIGHT_LO;
+  const int32_t hi = left ? LEFT_HI : RIGHT_HI;
+  const uint32_t lines = uint32_t(wrapped.lines.size());
+  const int32_t text_height = int32_t(lines) * line_height;
+  BubbleBox box;
+  box.lines = lines;
+  box.widest = wrapped.widest;
+  box.rect.w = wrapped.widest + BUBBLE_PADDING;
+  box.rect.h = text_height + 8;
+  box.rect.x = std::clamp(seat_x(seat) - box.rect.w / 2, lo, std::max(lo, hi - box.rect.w));
+  const int32_t base = seat_upper_tier(seat) ? UPPER_BASE : LOWER_BASE;
+  box.rect.y = std::max(base - rise - text_height, BUBBLE_MIN_Y);
+  return box;
 }
 
 void draw_caption_bubble(Canvas& canvas, const FontSet& fonts, const CaptionBubble& caption,
@@ -71,8 +80,7 @@ void draw_caption_bubble(Canvas& canvas, const FontSet& fonts, const CaptionBubb
   const int32_t rise = trunc_i32(BUBBLE_RISE * (1.0f - fade * fade));
   const int32_t lh = line_height(fonts, Face::Text);
   const int32_t lines = int32_t(wrapped.lines.size());
-  const BubbleBox box =
-      place_caption_bubble(caption.seat, uint32_t(lines), wrapped.widest, lh, rise);
+  const BubbleBox box = place_caption_bubble(caption.seat, wrapped, lh, rise);
   const Rect r = box.rect;
   const int32_t text_bottom = r.y + lines * lh;
 
@@ -109,44 +117,16 @@ void draw_flying_prop(Canvas& canvas, const PictureSet& pictures, const Surfacin
     }
     return;
   }
-  // Props numbered past the table have no picture; their icon is the packing case.
-  if (s.prop < PROP_COUNT && pictures.prop_pictures[s.prop].has_value()) {
-    const int32_t half = FLIGHT_PROP_SIZE / 2;
-    blit_scaled(canvas, *pictures.prop_pictures[s.prop], trunc_i32(x - float(half)),
-                trunc_i32(y - float(half)), FLIGHT_PROP_SIZE, FLIGHT_PROP_SIZE);
-  } else {
-    draw_prop(canvas, s.prop, x, y, float(FLIGHT_PROP_SIZE));
-  }
+  draw_prop_art(canvas, pictures, s.prop, x, y, FLIGHT_PROP_SIZE);
 }
 
 }  // namespace
 
-BubbleBox place_caption_bubble(uint8_t seat, uint32_t lines, int32_t widest, int32_t line_height,
-                               int32_t rise) {
-  const bool left = seat < 6;
-  const int32_t lo = left ? LEFT_LO : RIGHT_LO;
-  const int32_t hi = left ? LEFT_HI : RIGHT_HI;
-  const int32_t text_height = int32_t(lines) * line_height;
-  BubbleBox box;
-  box.lines = lines;
-  box.widest = widest;
-  box.rect.w = widest + BUBBLE_PADDING;
-  box.rect.h = text_height + 8;
-  box.rect.x = std::clamp(seat_x(seat) - box.rect.w / 2, lo, std::max(lo, hi - box.rect.w));
-  const int32_t base = seat_upper_tier(seat) ? UPPER_BASE : LOWER_BASE;
-  box.rect.y = std::max(base - rise - text_height, BUBBLE_MIN_Y);
-  return box;
-}
-
 BubbleBox caption_bubble_box(const FontSet& fonts, std::string_view text, uint8_t seat,
                              int32_t rise) {
-  const std::vector<std::string> lines = wrap_text(fonts, Face::Text, text, BUBBLE_WRAP);
-  int32_t widest = 0;
-  for (const std::string& line : lines) {
-    widest = std::max(widest, measure_text(fonts, Face::Text, line));
-  }
-  return place_caption_bubble(seat, uint32_t(lines.size()), widest, line_height(fonts, Face::Text),
-                              rise);
+  WrappedText wrapped;
+  return place_caption_bubble(seat, keep_wrapped(wrapped, fonts, Face::Text, text, BUBBLE_WRAP),
+                              line_height(fonts, Face::Text), rise);
 }
 
 void draw_caption_bubbles(Canvas& canvas, RenderState& state) {
@@ -179,8 +159,8 @@ void draw_prop_flight(Canvas& canvas, RenderState& state, const Show& show) {
   draw_flying_prop(canvas, state.pictures, s, x, y, p);
 
   if (s.text[0] == '\0') return;
-  WrappedText& wrapped = state.speech.surfacing;
-  if (wrapped.text != s.text) rewrap(wrapped, state.fonts, SURFACING_WRAP, s.text);
+  const WrappedText& wrapped =
+      keep_wrapped(state.speech.surfacing, state.fonts, Face::Text, s.text, SURFACING_WRAP);
   const int32_t lh = line_height(state.fonts, Face::Text);
   const int32_t lines = int32_t(wrapped.lines.size());
   Rect box = surfacing_caption_box(wrapped.widest, lines, lh, s.caption_right);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "render/canvas/canvas.h"
@@ -20,6 +21,11 @@ constexpr uint32_t STAGE_WHITE = 0xF4F1EA;
 
 // The stage's rows: 0..235 of the canvas; the stage floor's front edge is row 236.
 constexpr int32_t STAGE_ROWS = 236;
+
+// How far a repeating motion is through its cycle: v less its whole part.
+inline float fraction(float v) {
+  return v - std::floor(v);
+}
 
 // What the stage reads of one frame: the stations' amounts, worked out once.
 struct StageFrame {

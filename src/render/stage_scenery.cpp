@@ -15,7 +15,6 @@ constexpr uint32_t FLOORBOARD = 0x5D4229;
 constexpr uint32_t CURTAIN_RED = 0xA8261E;
 constexpr uint32_t FOLD_RED = 0x6E1612;
 constexpr uint32_t LAMP_GLOW = 0xFFD27A;
-constexpr uint32_t BULB = 0xF2B652;
 
 // The opening of the stage, inside the proscenium.
 constexpr int32_t BACKDROP_X = 168;
@@ -106,6 +105,6 @@ void draw_footlights(Canvas& canvas, uint64_t now_ms) {
     const int32_t lx = 186 + 31 * k;
     fill_rect(canvas, lx - 5, 229, 10, 6, IRON);
     const float flicker = 0.4f * std::sin(float(k) + 0.013f * t);
-    fill_disc(canvas, float(lx), 228.0f, 2.5f + flicker, BULB);
+    fill_disc(canvas, float(lx), 228.0f, 2.5f + flicker, LAMP_LIGHT);
   }
 }

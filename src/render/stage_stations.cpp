@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t BACKCLOTH = 0x1E3350;
 constexpr uint32_t STAR = 0xF4E7B0;
-constexpr uint32_t WOOD = 0x6B4A30;
 constexpr uint32_t SMOKE = 0xD8D4CC;  // (216, 212, 204)
 
 constexpr float SHOWS = 0.01f;       // below this a station's effect is not drawn at all
@@ -32,10 +31,6 @@ constexpr int32_t PUFFS = 10;
 constexpr float SMOKE_X = 570.0f;
 constexpr int32_t DOVES = 6;
 
-float fraction(float v) {
-  return v - std::floor(v);
-}
-
 // What rides on a lift or the trolley: the prop in hand, else what was
 // delivered there with the station's last step, else nothing.
 std::optional<uint8_t> carried(const StageFrame& frame, Station station) {
@@ -49,7 +44,7 @@ void draw_lift(Canvas& canvas, const StageFrame& frame, Station station, int32_t
   const float a = frame.of(station);
   if (!(a > LIFT_SHOWS)) return;
   const float top = 218.0f - 40.0f * a;
-  fill_rect(canvas, lx, trunc_i32(top) + 10, 64, trunc_i32(40.0f * a), WOOD);
+  fill_rect(canvas, lx, trunc_i32(top) + 10, 64, trunc_i32(40.0f * a), PLANK);
   if (const std::optional<uint8_t> prop = carried(frame, station)) {
     draw_prop_art(canvas, frame.pictures, *prop, float(lx + 32), top, 34);
   }
@@ -59,7 +54,7 @@ void draw_trolley(Canvas& canvas, const StageFrame& frame) {
   const float a = frame.of(Station::Trolley);
   if (!(a > SHOWS)) return;
   const int32_t x = trunc_i32(178.0f + 300.0f * a);
-  draw_panel(canvas, x, 196, 64, 18, WOOD);
+  draw_panel(canvas, x, 196, 64, 18, PLANK);
   for (int32_t wheel : {x + 12, x + 52}) {
     fill_disc(canvas, float(wheel), 216.0f, 6.5f, INK);
     fill_disc(canvas, float(wheel), 216.0f, 5.0f, IRON);

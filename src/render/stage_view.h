@@ -9,6 +9,6 @@ struct GestureState;
 
 // Paints rows 0..235: scenery, stations' effects, the magician, the house, the
 // bill board and speech. Takes the state mutably because the surfacing caption
-// may change sides once; nothing else is written.
+// may change sides once and the speech keeps its wrapped lines there.
 void draw_stage_view(RenderState& state, Canvas& canvas, const Show& show,
                      const GestureState& gesture);

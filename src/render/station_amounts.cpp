@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/event_memory.h"
 #include "sim/show.h"
@@ -10,11 +11,9 @@
 
 float station_decay(const EventMemory& memory, uint8_t station) {
   if (station >= STATION_COUNT) return 0.0f;
-  const uint64_t used_at = memory.station_used_at[station];
-  if (used_at == NEVER || used_at > memory.now_ms) return 0.0f;
-  const uint64_t t = memory.now_ms - used_at;
-  if (t >= STATION_DECAY_MS) return 0.0f;
-  const float r = float(t) / float(STATION_DECAY_MS);
+  const std::optional<uint64_t> t = age_since(memory.now_ms, memory.station_used_at[station]);
+  if (!t.has_value() || *t >= STATION_DECAY_MS) return 0.0f;
+  const float r = float(*t) / float(STATION_DECAY_MS);
   return 1.0f - r * r * r;
 }
 

@@ -46,11 +46,9 @@ TextLines title_lines(const FontSet& fonts) {
 }
 
 void refresh_title(TitleText& text, const FontSet& fonts) {
-  if (text.valid) return;
-  text.valid = true;
-  text.title = title_lines(fonts);
-  text.premise[0] = wrap_text(fonts, Face::Text, PREMISE_FIRST, WORDS_WIDTH);
-  text.premise[1] = wrap_text(fonts, Face::Text, PREMISE_SECOND, WORDS_WIDTH);
+  if (text.title.empty()) text.title = title_lines(fonts);
+  keep_wrapped(text.premise[0], fonts, Face::Text, PREMISE_FIRST, WORDS_WIDTH);
+  keep_wrapped(text.premise[1], fonts, Face::Text, PREMISE_SECOND, WORDS_WIDTH);
 }
 
 int32_t draw_words(const FontSet& fonts, Canvas* canvas, const TitleText& text) {
@@ -60,8 +58,10 @@ int32_t draw_words(const FontSet& fonts, Canvas* canvas, const TitleText& text) 
   }
   int32_t y = print_centred_lines(canvas, fonts, Face::BillLarge, text.title, CENTRE_X, 58 + lt,
                                   HEADLINE_RED);
-  y = print_centred_lines(canvas, fonts, Face::Text, text.premise[0], CENTRE_X, y + 8, BODY_BROWN);
-  y = print_centred_lines(canvas, fonts, Face::Text, text.premise[1], CENTRE_X, y + 4, BODY_BROWN);
+  y = print_centred_lines(canvas, fonts, Face::Text, text.premise[0].lines, CENTRE_X, y + 8,
+                          BODY_BROWN);
+  y = print_centred_lines(canvas, fonts, Face::Text, text.premise[1].lines, CENTRE_X, y + 4,
+                          BODY_BROWN);
   return y + 4;
 }
 

@@ -1,20 +1,19 @@
 // The trick's recipe in the cellar's bottom-right corner: the card of its steps
 // while it is announced and graded, the pinned note while it is rigged.
 #include <algorithm>
-#include <string_view>
 
 #include "render/cellar_shared.h"
 #include "render/cellar_view.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"
+#include "render/sheet_print.h"
 #include "sim/show.h"
 
 namespace {
 
 constexpr uint32_t NOTE_PAPER = 0xACA086;
 constexpr uint32_t NOTE_FOLD = 0x796F5D;
-constexpr uint32_t DIVIDER = 0x9D8F76;
 
 constexpr int32_t CARD_X = 754;
 constexpr int32_t CARD_WIDTH = 198;
@@ -26,11 +25,9 @@ constexpr int32_t CARD_PROP_SIZE = 24;
 // that hide it.
 constexpr float NOTE_PATIENCE_HINT = 0.4f;
 
-constexpr std::string_view HIDDEN = "?";
-
+// What a column shows in place of a prop or station the night keeps hidden.
 void draw_hidden(const RenderState& state, Canvas& canvas, int32_t centre_x, int32_t y) {
-  const int32_t w = measure_text(state.fonts, Face::Text, HIDDEN);
-  draw_text(canvas, state.fonts, Face::Text, HIDDEN, centre_x - w / 2, y, BODY_BROWN);
+  print_centred(canvas, state.fonts, Face::Text, "?", centre_x, y, BODY_BROWN);
 }
 
 void draw_column(const RenderState& state, Canvas& canvas, const StepView& step, int32_t x) {
@@ -62,7 +59,7 @@ void draw_card(const RenderState& state, Canvas& canvas, std::span<const StepVie
     draw_column(state, canvas, steps[size_t(i)], x);
     if (i + 1 < n) {
       const float divider_x = float(x + c / 2);
-      draw_line(canvas, divider_x, 488.0f, divider_x, 526.0f, 1.0f, DIVIDER);
+      draw_line(canvas, divider_x, 488.0f, divider_x, 526.0f, 1.0f, PAPER_RULE);
     }
   }
 }

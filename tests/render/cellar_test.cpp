@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "paper_prints.h"
 #include "render/canvas/canvas.h"
 #include "render/cellar_view.h"
+#include "render/palette.h"
 #include "render/render_state.h"
 #include "sim/content.h"
 #include "sim/show.h"
@@ -17,26 +19,16 @@
 namespace {
 
 constexpr uint32_t MARKER = 0x00FF00;  // painted first: shows wherever nothing was drawn
-constexpr uint32_t NIGHT = 0x1C1510;
 constexpr uint32_t MORTAR = 0x261C15;
 constexpr uint32_t NICHE = 0x150F0B;
 constexpr uint32_t TAKEN_MARK = 0x3A2C20;
 constexpr uint32_t RING = 0xD9D2C2;
-constexpr uint32_t ROPE = 0xA88B5A;
 constexpr uint32_t SANDBAG = 0x6E5A3C;
 constexpr uint32_t HAUL_HANDLE = 0x8A3A2A;
-constexpr uint32_t BEAM = 0x4A3322;
-constexpr uint32_t PLANK = 0x6B4A30;
-constexpr uint32_t IRON = 0x4C4A46;
-constexpr uint32_t HEADLINE_RED = 0xA8261E;
 constexpr uint32_t DIAL_FACE = 0xF0E6CF;
 constexpr uint32_t WARNING_RED = 0xC0503A;
 constexpr uint32_t RING_TRACK = 0x554E45;
 constexpr uint32_t TICK = 0xD9D2C2;
-constexpr uint32_t TOOLTIP_PAPER = 0xF4ECD8;
-constexpr uint32_t LABEL_PAPER = 0xF4ECD8;
-constexpr uint32_t PAPER = 0xEADBB8;
-constexpr uint32_t DIVIDER = 0x9D8F76;
 constexpr uint32_t NOTE_PAPER = 0xACA086;
 
 using Layer = void (*)(const RenderState&, Canvas&, const Show&, const GestureState&);
@@ -135,7 +127,7 @@ TEST_F(CellarTest, ASlotLightsUnderThePointerOnlyInRig) {
     // The niche under the glow at (115, 406), and the egg's name in a tooltip above (115, 454).
     Canvas niche = make_canvas();
     fill_rect(niche, 0, 0, 960, 540, NICHE);
-    glow(niche, 115.0f, 406.0f, 40.0f, 0xF2B652, 0.35f);
+    glow(niche, 115.0f, 406.0f, 40.0f, LAMP_LIGHT, 0.35f);
     EXPECT_EQ(at(100, 380), niche.pixels[380 * 960 + 100]);
     EXPECT_NE(at(100, 380), NICHE);
     const int32_t w = measure_text(state.fonts, Face::Text, prop_record(13).name);
@@ -329,7 +321,7 @@ TEST_F(CellarTest, SabotageMarksAndLabels) {
     EXPECT_EQ(at(951, top), INK) << label.text;
     EXPECT_EQ(at(952 - w - 18, top), INK) << label.text;
     EXPECT_EQ(at(952 - w - 18 + 2, top + 2), WARNING_RED) << label.text;
-    EXPECT_EQ(at(948, top + 2), LABEL_PAPER) << label.text;
+    EXPECT_EQ(at(948, top + 2), TOOLTIP_PAPER) << label.text;
   }
   EXPECT_EQ(at(951, 332 - l - 6), MARKER);  // the wires, used, have none
 }
@@ -366,7 +358,7 @@ TEST_F(CellarTest, CardColumnsShareItsWidth) {
     draw(draw_trick_card);
     std::vector<int32_t> found;
     for (int32_t x = 756; x < 950; ++x) {
-      if (at(x, 490) == DIVIDER) found.push_back(x);
+      if (at(x, 490) == PAPER_RULE) found.push_back(x);
     }
     EXPECT_EQ(found, c.dividers) << int(c.steps) << " steps";
   }
@@ -383,29 +375,17 @@ TEST_F(CellarTest, HiddenStepsShowAQuestionMark) {
   show.step_view[2] = {.needs_prop = false, .show_station = false, .station = 2};
   draw(draw_trick_card);
 
-  // What a "?" centred on x at row y looks like on the card's paper.
+  // A "?" centred on x at row y, alone on the card's paper.
   const auto question = [&](int32_t x, int32_t y) {
-    Canvas paper = make_canvas();
-    fill_rect(paper, 0, 0, 960, 540, PAPER);
-    const int32_t w = measure_text(state.fonts, Face::Text, "?");
-    draw_text(paper, state.fonts, Face::Text, "?", x - w / 2, y, 0x2A1C12);
-    return paper;
+    return centred(state.fonts, Face::Text, "?", x, y, BODY_BROWN);
   };
-  const auto region_matches = [&](const Canvas& expected, int32_t x0, int32_t x1, int32_t y0,
-                                  int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      for (int32_t x = x0; x < x1; ++x) {
-        if (at(x, y) != expected.pixels[size_t(y) * 960 + size_t(x)]) return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(region_matches(question(853, 487), 831, 876, 484, 508));  // prop hidden
-  EXPECT_TRUE(region_matches(question(853, 510), 831, 876, 508, 534));  // station hidden
-  EXPECT_TRUE(region_matches(question(901, 510), 879, 948, 508, 534));
-  EXPECT_FALSE(region_matches(question(805, 487), 783, 828, 484, 508));  // shown: the hat
-  Canvas blank = question(-100, 0);
-  EXPECT_TRUE(region_matches(blank, 879, 948, 484, 508));  // a bare-handed step: no prop row
+  // The middle column hides its prop and its station, the last its station.
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {831, 484, 45, 24}, {question(853, 487)}));
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {831, 508, 45, 26}, {question(853, 510)}));
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {879, 508, 69, 26}, {question(901, 510)}));
+  // The first shows its prop, the hat; the last is bare-handed and has no prop row.
+  EXPECT_FALSE(box_reads(canvas, state.fonts, {783, 484, 45, 24}, {question(805, 487)}));
+  EXPECT_TRUE(box_reads(canvas, state.fonts, {879, 484, 69, 24}, {}));
 }
 
 TEST_F(CellarTest, TheNoteNamesTheNextStationWhenTheNightAllowsIt) {

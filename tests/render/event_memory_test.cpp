@@ -131,7 +131,7 @@ TEST_F(MemoryTest, OneReactionPerMillisecondAndTheCrowdSpeaksFirst) {
   EXPECT_EQ(memory().last_sabotage.at, 3000u);
   EXPECT_EQ(memory().captions.back().reaction, Reaction::Laugh);
 
-  // The request's start value, at time 0, was never handed on.
+  // A sabotage at time 0 finds no reaction handed on before it.
   state = RenderState{};
   frame(0, {sabotaged(Sabotage::DropFalseBottom)});
   EXPECT_EQ(memory().captions.size(), 1u);

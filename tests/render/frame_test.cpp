@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint32_t MARKER = 0x00FF00;  // painted first: shows wherever nothing was drawn
-constexpr uint32_t STAGE_WALL = 0x2E1B16;
 constexpr uint32_t CLOSED_TRAPDOOR = 0x573D28;
 constexpr uint32_t FUSE_CORD = 0xA88B5A;
 constexpr uint32_t FUSE_TWIST = 0x6F5B3C;

@@ -11,6 +11,7 @@
 #include "render/house_parts.h"
 #include "render/house_view.h"
 #include "render/icons.h"
+#include "render/palette.h"
 #include "render/render_state.h"
 #include "sim/content.h"
 #include "sim/show.h"
@@ -22,12 +23,8 @@ constexpr uint32_t MARKER = 0x00FF00;  // painted first: shows wherever nothing 
 constexpr uint32_t BOX_DARK = 0x1A100E;
 constexpr uint32_t BACK_WALL = 0x3A2018;
 constexpr uint32_t BALCONY_RED = 0xA8261E;
-constexpr uint32_t GOLD = 0xD2A43C;
 constexpr uint32_t ARM_SKIN = 0xE2B48C;
-constexpr uint32_t BUBBLE_PAPER = 0xF4ECD8;
 constexpr uint32_t APPLAUSE_STRIPE = 0x6E1612;
-constexpr uint32_t STRIKE_RED = 0xA8261E;
-constexpr uint32_t CABBAGE = 0x7FA24A;
 constexpr uint32_t SPLAT = 0x6B863E;
 constexpr uint32_t PUFF = 0xCFC8BC;
 
@@ -93,7 +90,7 @@ TEST_F(HouseTest, BoxesFrameTwoTiersWithBalconyFronts) {
 }
 
 TEST_F(HouseTest, ReactionLivesFor2800MsAndNeverBeforeTheFirstCaption) {
-  memory().now_ms = 100;  // the request's start value is time 0, but nobody has reacted yet
+  memory().now_ms = 100;  // nobody has reacted yet
   for (uint8_t s = 0; s < 12; ++s) EXPECT_EQ(seat_figure(memory(), 0.0f, s).type, Figure::Idle);
 
   draw(1000, {crowd(Reaction::Gasp, 0)});  // seats 0, 1, 6 and 7 react
@@ -225,12 +222,12 @@ TEST_F(BillTest, StrikesRunThroughTheLinesOneAfterAnother) {
     ASSERT_EQ(pose.height, 54);
     const int32_t mid_x = pose.x + 304;
     const int32_t first_mid = pose.y + 7 + 10;  // two 20 px lines centred in 54
-    EXPECT_EQ(at(mid_x, first_mid), STRIKE_RED) << age;
-    EXPECT_EQ(at(mid_x, first_mid + 20) == STRIKE_RED, age == 449) << age;
+    EXPECT_EQ(at(mid_x, first_mid), HEADLINE_RED) << age;
+    EXPECT_EQ(at(mid_x, first_mid + 20) == HEADLINE_RED, age == 449) << age;
   }
   memory().now_ms = 1450;  // struck out: the cover line, unstruck
   draw_into(canvas, state);
-  for (int32_t y = 0; y < 60; ++y) EXPECT_NE(at(480, y), STRIKE_RED) << y;
+  for (int32_t y = 0; y < 60; ++y) EXPECT_NE(at(480, y), HEADLINE_RED) << y;
 }
 
 TEST_F(BillTest, BoardGrowsWithItsLinesAndLightsUpForARider) {
@@ -310,9 +307,9 @@ TEST_F(HouseTest, BubbleRisesWithItsStripeAndTailAndIsGoneAt2600Ms) {
   EXPECT_EQ(at(51, 36), INK);
   EXPECT_EQ(at(99, 63), INK);
   EXPECT_EQ(at(53, 40), APPLAUSE_STRIPE);
-  EXPECT_EQ(at(58, 38), BUBBLE_PAPER);
-  EXPECT_EQ(at(75, 64), BUBBLE_PAPER);  // the tail points down at the seat
-  EXPECT_NE(at(100, 40), BUBBLE_PAPER);
+  EXPECT_EQ(at(58, 38), TOOLTIP_PAPER);
+  EXPECT_EQ(at(75, 64), TOOLTIP_PAPER);  // the tail points down at the seat
+  EXPECT_NE(at(100, 40), TOOLTIP_PAPER);
 
   draw(2300);  // half its life: risen trunc(22 * 0.75) = 16
   EXPECT_EQ(at(51, 20), INK);
@@ -404,7 +401,7 @@ TEST_F(FlightTest, CaptionMovesAwayFromTheMagicianOnceAndStays) {
   draw(12252);
   EXPECT_FALSE(memory().surfacing->caption_right);
   EXPECT_EQ(at(176, 92), INK);
-  EXPECT_EQ(at(180, 96), BUBBLE_PAPER);
+  EXPECT_EQ(at(180, 96), TOOLTIP_PAPER);
   // That it has moved is remembered with the flight, not in the kept wrappings.
   RenderState fresh = state;
   fresh.speech = SpeechText{};

@@ -38,10 +38,6 @@ struct Magician : StageFixture, ::testing::Test {
     clear();
     draw_magician_effects(canvas, frame(now));
   }
-  bool untouched() const {
-    return std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
-                       [](uint32_t p) { return p == MARKER; });
-  }
   // A picture's top-left corner: its colour there, and nothing just outside.
   void expect_corner(int32_t left, int32_t top, uint32_t colour) const {
     EXPECT_EQ(at(left, top), colour) << left << ", " << top;

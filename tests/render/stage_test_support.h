@@ -2,6 +2,8 @@
 // standing in for a delivery.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "desk_gfx/pictures.h"
@@ -36,6 +38,11 @@ struct StageFixture {
   }
 
   void clear() { fill_rect(canvas, 0, 0, 960, 540, MARKER); }
+  // Nothing was drawn since the last clear().
+  bool untouched() const {
+    return std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
+                       [](uint32_t p) { return p == MARKER; });
+  }
 
   // A frame at `now` with the given amounts, for calling one layer.
   StageFrame frame(uint64_t now, std::array<float, STATION_COUNT> amount = {}) {

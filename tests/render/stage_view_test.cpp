@@ -18,13 +18,11 @@ constexpr uint32_t MOON = 0xE8DDB0;
 constexpr uint32_t FLOORBOARD = 0x5D4229;
 constexpr uint32_t BACKCLOTH = 0x1E3350;
 constexpr uint32_t STAR = 0xF4E7B0;
-constexpr uint32_t WOOD = 0x6B4A30;
 constexpr uint32_t CABINET = 0x221A2A;
 constexpr uint32_t GAUGE = 0x4A3A58;
 constexpr uint32_t GAUGE_SHADOW = 0x120C14;
 constexpr uint32_t CURTAIN_RED = 0xA8261E;
 constexpr uint32_t FOLD_RED = 0x6E1612;
-constexpr uint32_t BULB = 0xF2B652;
 
 struct Pixel {
   int32_t x;
@@ -136,7 +134,7 @@ TEST_F(StageScenery, GesturesCountOnlyWhileRigging) {
   show.phase = Phase::Rig;
   clear();
   draw_stage_view(state, canvas, show, gesture);
-  EXPECT_EQ(at(418, 196), WOOD);  // the trap's lift has risen 32 rows
+  EXPECT_EQ(at(418, 196), PLANK);  // the trap's lift has risen 32 rows
   EXPECT_EQ(at(418, 195), SKY);
   EXPECT_EQ(station_amount(state.memory, show, gesture, uint8_t(Station::Cage)), 0.3f);
 
@@ -158,8 +156,8 @@ TEST_F(StageScenery, LiftsCarryThePropInHandOrTheOneDelivered) {
   clear();
   draw_lifts_and_trolley(canvas, frame(0, only(Station::TrapdoorRight, 1.0f)));
   // The platform's top is at 178: wood from row 188, the prop's picture 34 x 34 at (663, 161).
-  expect_pixels(*this, {{648, 188, WOOD},
-                        {711, 227, WOOD},
+  expect_pixels(*this, {{648, 188, PLANK},
+                        {711, 227, PLANK},
                         {648, 187, MARKER},
                         {663, 161, 0x00FF00},
                         {696, 194, 0x00FF00},
@@ -174,7 +172,7 @@ TEST_F(StageScenery, LiftsCarryThePropInHandOrTheOneDelivered) {
   draw_lifts_and_trolley(canvas, frame(0, only(Station::TrapdoorRight, 1.0f)));
   Canvas expected = make_canvas();
   fill_rect(expected, 0, 0, 960, 540, MARKER);
-  fill_rect(expected, 648, 188, 64, 40, WOOD);
+  fill_rect(expected, 648, 188, 64, 40, PLANK);
   draw_prop(expected, 2, 680.0f, 178.0f, 34.0f);
   EXPECT_EQ(canvas.pixels, expected.pixels);
 
@@ -191,7 +189,7 @@ TEST_F(StageScenery, TrolleyCrossesToX478) {
   expect_pixels(*this, {{478, 196, INK},
                         {477, 196, MARKER},
                         {541, 213, INK},
-                        {480, 205, WOOD},
+                        {480, 205, PLANK},
                         {490, 216, IRON},
                         {490, 221, INK},
                         {495, 169, 0x00FF00},
@@ -201,9 +199,7 @@ TEST_F(StageScenery, TrolleyCrossesToX478) {
 
   clear();
   draw_lifts_and_trolley(canvas, frame(0, only(Station::Trolley, 0.01f)));
-  Canvas untouched = make_canvas();
-  fill_rect(untouched, 0, 0, 960, 540, MARKER);
-  EXPECT_EQ(canvas.pixels, untouched.pixels);
+  EXPECT_TRUE(untouched());
 }
 
 TEST_F(StageScenery, PropsWithoutAPictureSlotDrawTheirIcon) {
@@ -325,7 +321,7 @@ TEST_F(StageScenery, ProsceniumDrapesValanceAndFootlights) {
                         {198, 100, MARKER},      {168, 196, GOLD},        {198, 184, GOLD},
                         {807, 100, GOLD},        {770, 100, CURTAIN_RED}, {480, 10, CURTAIN_RED},
                         {454, 40, CURTAIN_RED},  {454, 46, FOLD_RED},     {454, 48, MARKER},
-                        {186, 228, BULB},        {182, 233, IRON},        {775, 228, BULB}});
+                        {186, 228, LAMP_LIGHT},  {182, 233, IRON},        {775, 228, LAMP_LIGHT}});
   EXPECT_NE(at(200, 215), MARKER);  // the footlights' glow reaches up the stage
 }
 

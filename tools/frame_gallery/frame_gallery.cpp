@@ -65,7 +65,7 @@ struct Gallery {
     now_ms += ms;
     ++frames;
     if (draw) {
-      // Layers still to be built draw nothing; a black canvas keeps earlier frames out.
+      // A black canvas first, so nothing of an earlier frame can show through.
       fill_rect(canvas, 0, 0, int32_t(canvas.width), int32_t(canvas.height), 0x000000);
       compose_frame(state, canvas, show, menu, gesture, now_ms, cues);
     } else {
@@ -272,25 +272,29 @@ void script_stage(Gallery& g, const std::string& prefix) {
   g.capture_staged(prefix + "bow", staged);
 }
 
-// The week and the stage's set pieces, both with and without stand-in pictures,
-// drawn with one lettering. Returns what went wrong.
-std::vector<std::string> write_set(const std::filesystem::path& out, const Lettering& lettering) {
+// A gallery writing into `out`, lettered as `lettering` says and showing `pictures`.
+Gallery lettered_gallery(const std::filesystem::path& out, const Lettering& lettering,
+                         const PictureSet& pictures) {
   Gallery gallery;
   gallery.out = out;
   gallery.prefix = lettering.prefix;
   gallery.state.fonts = lettering.fonts;
-  gallery.state.pictures = lettering.pictures;
+  gallery.state.pictures = pictures;
   gallery.state.licence_notice = lettering.licence_notice;
+  return gallery;
+}
+
+// The week and the stage's set pieces, both with and without stand-in pictures,
+// drawn with one lettering. Returns what went wrong.
+std::vector<std::string> write_set(const std::filesystem::path& out, const Lettering& lettering) {
+  Gallery gallery = lettered_gallery(out, lettering, lettering.pictures);
   script_week(gallery);
   if (gallery.stalled()) gallery.failures.push_back("the scripted week stalled");
 
   std::vector<std::string> failures = gallery.failures;
   for (const bool pictured : {false, true}) {
-    Gallery stage;
-    stage.out = out;
-    stage.prefix = lettering.prefix;
-    stage.state.fonts = lettering.fonts;
-    stage.state.pictures = pictured ? stand_in_pictures() : lettering.pictures;
+    Gallery stage =
+        lettered_gallery(out, lettering, pictured ? stand_in_pictures() : lettering.pictures);
     script_stage(stage, pictured ? "stage-pictures-" : "stage-");
     if (stage.stalled()) stage.failures.push_back("the stage's script stalled");
     failures.insert(failures.end(), stage.failures.begin(), stage.failures.end());
