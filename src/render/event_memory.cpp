@@ -65,10 +65,10 @@ void on_step_done(EventMemory& memory, const Show& show, uint8_t station) {
 }
 
 void on_sabotaged(EventMemory& memory, const Show& show, uint8_t kind_byte) {
-  // The cue carries the action's own byte; the show plays every byte past
-  // ShowWires as WrongVolunteer, so the house must see the same.
-  const uint8_t kind = std::min<uint8_t>(kind_byte, uint8_t(Sabotage::WrongVolunteer));
-  memory.last_sabotage = {Sabotage(kind), memory.now_ms};
+  // The cue carries the action's own byte; the house sees what the show played.
+  const Sabotage played = sabotage_played(kind_byte);
+  const uint8_t kind = uint8_t(played);
+  memory.last_sabotage = {played, memory.now_ms};
   // A crowd reaction already handed on this very millisecond speaks for the house.
   if (memory.last_caption_request.at == memory.now_ms) return;
   constexpr Reaction REACTION_OF[SABOTAGE_COUNT] = {Reaction::Gasp, Reaction::Murmur,
