@@ -59,7 +59,7 @@ TEST(Png16Bit, GreyIsReadAsSrgbUnlessTheFileSaysOtherwise) {
     ColourChunk chunk;
     uint8_t expected;
   };
-  // 0x8080 is 128.5 / 255; read as linear light it would come out near 186.
+  // 0x8080 is exactly 128 / 255; taken for linear light it comes out 186.
   const Case cases[] = {{"no colour chunk", ColourChunk::None, 128},
                         {"sRGB chunk", ColourChunk::Srgb, 128},
                         {"linear gamma chunk", ColourChunk::LinearGamma, 186}};
