@@ -85,7 +85,7 @@ void prepare_prop_atlas(DeliveryReport& report,
                         std::array<std::optional<Picture>, PROP_COUNT>& prop_pictures) {
   const auto atlas =
       load_accepted_picture(report, "m-props", PictureRule::Standard,
-                            ATLAS_CELLS.size() * PROP_PICTURE_SIDE * PROP_PICTURE_SIDE);
+                            fixed_pixels<ATLAS_CELLS.size() * PROP_PICTURE_SIDE * PROP_PICTURE_SIDE>);
   if (!atlas) return;
   const auto description = read_delivered_json(report, "m-props", ".json");
   if (!description) return;
