@@ -58,8 +58,8 @@ Picture prepared(const Picture& source, uint32_t width, uint32_t height, float b
 }  // namespace
 
 void prepare_fennick(DeliveryReport& report, PictureSet& set) {
-  const auto source = load_accepted_picture(report, "m-fennick", PictureRule::Standard,
-                                            fennick_prepared_pixels);
+  const auto source =
+      load_accepted_picture(report, "m-fennick", PictureRule::Standard, fennick_prepared_pixels);
   if (!source) return;
   const FennickSizes sizes = fennick_sizes(source->width, source->height);
   const uint32_t w136 = sizes.w136, w149 = sizes.w149;

@@ -1,13 +1,12 @@
 // Decoding 16-bit PNGs: samples are sRGB values unless the file says otherwise.
-#include <gtest/gtest.h>
+#include "render/canvas/png.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include "render/canvas/png.h"
 
 namespace {
 
@@ -65,8 +64,8 @@ TEST(Png16Bit, GreyIsReadAsSrgbUnlessTheFileSaysOtherwise) {
                         {"linear gamma chunk", ColourChunk::LinearGamma, 186}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const PngResult decoded =
-        decode_png(grey16_png(64, 64, [](uint32_t) { return uint16_t(0x8080); }, c.chunk));
+    const PngResult decoded = decode_png(grey16_png(
+        64, 64, [](uint32_t) { return uint16_t(0x8080); }, c.chunk));
     ASSERT_TRUE(decoded.ok) << decoded.error;
     ASSERT_EQ(decoded.picture.width, 64u);
     for (uint32_t y : {0u, 63u}) {
@@ -83,8 +82,8 @@ TEST(Png16Bit, GreyIsReadAsSrgbUnlessTheFileSaysOtherwise) {
 
 TEST(Png16Bit, GradientKeepsEveryStep) {
   // Sample v * 257 is exactly v / 255 in 16 bits: each column must come back as v.
-  const PngResult decoded =
-      decode_png(grey16_png(256, 2, [](uint32_t x) { return uint16_t(x * 257); }, ColourChunk::None));
+  const PngResult decoded = decode_png(grey16_png(
+      256, 2, [](uint32_t x) { return uint16_t(x * 257); }, ColourChunk::None));
   ASSERT_TRUE(decoded.ok) << decoded.error;
   for (uint32_t x = 0; x < 256; ++x) {
     ASSERT_EQ(red_at(decoded.picture, x, 0), x) << x;
