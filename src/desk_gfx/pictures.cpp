@@ -23,12 +23,11 @@ constexpr uint64_t pixels(uint32_t w, uint32_t h) {
 
 }  // namespace
 
-uint32_t scaled(float factor, uint32_t size) {
-  return uint32_t(std::trunc(factor * float(size)));
-}
+uint32_t scaled(float factor, uint32_t size) { return uint32_t(std::trunc(factor * float(size))); }
 
 // Checked on the header alone, so the refusal costs nothing.
-static std::string too_large_for_use(std::span<const uint8_t> png, PreparedPixels prepared_pixels) {
+static std::string too_large_for_use(std::span<const uint8_t> png,
+                                     PreparedPixels prepared_pixels) {
   const std::optional<PngSize> size = png_size(png);
   if (!size) return {};
   const uint64_t decoded = pixels(size->width, size->height);

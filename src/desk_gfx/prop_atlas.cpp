@@ -1,5 +1,6 @@
 // Prop pictures cut from the painted atlas "m-props" as its description m-props.json places them.
 #include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "desk_gfx/picture_ops.h"
@@ -48,9 +49,7 @@ std::optional<std::array<uint64_t, 4>> frame_rect(const json& frames, const char
   return values;
 }
 
-uint32_t clamp_u32(int64_t value) {
-  return uint32_t(std::clamp<int64_t>(value, 0, UINT32_MAX));
-}
+uint32_t clamp_u32(int64_t value) { return uint32_t(std::clamp<int64_t>(value, 0, UINT32_MAX)); }
 
 std::optional<Picture> prop_from_cell(const Picture& atlas, const std::array<uint64_t, 4>& rect,
                                       const AtlasCell& cell) {
@@ -58,9 +57,9 @@ std::optional<Picture> prop_from_cell(const Picture& atlas, const std::array<uin
   const int64_t cell_w = int64_t(w / 4), cell_h = int64_t(h / 2), margin = int64_t(w / 20);
   const int64_t width = cell_w - 2 * margin, height = cell_h - 2 * margin;
   if (width < 3 || height < 3) return std::nullopt;
-  Picture prop =
-      crop(atlas, clamp_u32(int64_t(x) + margin + cell_w * cell.column),
-           clamp_u32(int64_t(y) + margin + cell_h * cell.row), uint32_t(width), uint32_t(height));
+  Picture prop = crop(atlas, clamp_u32(int64_t(x) + margin + cell_w * cell.column),
+                      clamp_u32(int64_t(y) + margin + cell_h * cell.row), uint32_t(width),
+                      uint32_t(height));
   // Too small to sample the background at its corners.
   if (prop.width < 3 || prop.height < 3) return std::nullopt;
   key_out_background(prop, ATLAS_KEY_DISTANCE);
@@ -84,9 +83,9 @@ const json* find_frames(const json& description) {
 
 void prepare_prop_atlas(DeliveryReport& report,
                         std::array<std::optional<Picture>, PROP_COUNT>& prop_pictures) {
-  const auto atlas = load_accepted_picture(
-      report, "m-props", PictureRule::Standard,
-      fixed_pixels<ATLAS_CELLS.size() * PROP_PICTURE_SIDE * PROP_PICTURE_SIDE>);
+  constexpr uint64_t PREPARED = ATLAS_CELLS.size() * PROP_PICTURE_SIDE * PROP_PICTURE_SIDE;
+  const auto atlas =
+      load_accepted_picture(report, "m-props", PictureRule::Standard, fixed_pixels<PREPARED>);
   if (!atlas) return;
   const auto description = read_delivered_json(report, "m-props", ".json");
   if (!description) return;

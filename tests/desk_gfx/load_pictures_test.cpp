@@ -75,7 +75,7 @@ TEST(LoadPictures, BrokenPngsAreProblemsNotPictures) {
   EXPECT_FALSE(set.stage_backdrop || set.ghost || set.embers);
   ASSERT_GE(report.problems.size(), 3u);
   EXPECT_EQ(report.problems[0].rfind("m-stage: ", 0), 0u);
-  EXPECT_EQ(report.problems[2].rfind("m-ghost: ", 0), 0u);  // [1] is the absent m-fennick
+  EXPECT_EQ(report.problems[2].rfind("m-ghost: ", 0), 0u);   // [1] is the absent m-fennick
   EXPECT_EQ(report.problems[3].rfind("m-embers: ", 0), 0u);
   EXPECT_EQ(report.delivered_count, 0u);
 }
@@ -89,18 +89,13 @@ TEST(LoadPictures, HugePicturesForSmallUsesAreRefusedUndecoded) {
     bool refused;
   };
   const Case cases[] = {
-      {"m-stage", 64, 1'000'000, true},
-      {"m-smoke", 64, 1'000'000, true},
-      {"m-props", 64, 1'000'000, true},
-      {"m-stage", 4096, 4096, false},
-      {"m-ghost", 4096, 4096, false},
-      {"m-ghost", 4097, 4096, true},
-      {"m-stage", 5000, 5000, false},
-      {"m-stage", 6000, 5000, true},  // 256 x 624 x 184 between
+      {"m-stage", 64, 1'000'000, true}, {"m-smoke", 64, 1'000'000, true},
+      {"m-props", 64, 1'000'000, true}, {"m-stage", 4096, 4096, false},
+      {"m-ghost", 4096, 4096, false},   {"m-ghost", 4097, 4096, true},
+      {"m-stage", 5000, 5000, false},   {"m-stage", 6000, 5000, true},  // 256 x 624 x 184 between
       // Counted by what the painting itself prepares: figures of 322 x 136 and
       // 352 x 149 make this one about 87 decoded pixels to each prepared.
-      {"m-fennick", 9200, 1840, false},
-      {"m-fennick", 7200, 7200, true},
+      {"m-fennick", 9200, 1840, false}, {"m-fennick", 7200, 7200, true},
   };
   const std::string small = png_bytes(solid(64, 64, WHITE));
   for (const Case& c : cases) {
@@ -125,10 +120,10 @@ TEST(LoadPictures, AcceptanceSizesStatesAndTheSmokeException) {
     bool used;
   };
   const Case cases[] = {
-      {"m-stage", 63, 500, "", false},      {"m-stage", 500, 63, "", false},
-      {"m-stage", 64, 64, "", true},        {"m-stage", 640, 640, "placeholder", false},
-      {"m-stage", 640, 640, "draft", true}, {"m-smoke", 63, 500, "", false},
-      {"m-smoke", 64, 10, "", true},        {"m-smoke", 64, 1, "placeholder", true},
+      {"m-stage", 63, 500, "", false},       {"m-stage", 500, 63, "", false},
+      {"m-stage", 64, 64, "", true},         {"m-stage", 640, 640, "placeholder", false},
+      {"m-stage", 640, 640, "draft", true},  {"m-smoke", 63, 500, "", false},
+      {"m-smoke", 64, 10, "", true},         {"m-smoke", 64, 1, "placeholder", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.width) + "x" +
@@ -226,8 +221,7 @@ TEST(PropAtlas, CellsRectFilterAndKeyedBackground) {
     const PictureSet set = load_pictures(report);
     EXPECT_EQ(report.delivered_count, 2u);
 
-    const uint8_t candle = prop_by_key("candle"), milk = prop_by_key("milk"),
-                  key = prop_by_key("key");
+    const uint8_t candle = prop_by_key("candle"), milk = prop_by_key("milk"), key = prop_by_key("key");
     ASSERT_EQ(candle, 7);
     EXPECT_EQ(milk, 16);
     EXPECT_EQ(key, 12);
@@ -238,7 +232,7 @@ TEST(PropAtlas, CellsRectFilterAndKeyedBackground) {
     ASSERT_EQ(prop.width, 48u);
     ASSERT_EQ(prop.height, 48u);
     for (uint32_t i = 0; i < 48; ++i) {
-      EXPECT_EQ(at(prop, i, 0).a, 0) << i;  // no green: the cut is exact
+      EXPECT_EQ(at(prop, i, 0).a, 0) << i;   // no green: the cut is exact
       EXPECT_EQ(at(prop, i, 47).a, 0) << i;
       EXPECT_EQ(at(prop, 0, i).a, 0) << i;
       EXPECT_EQ(at(prop, 47, i).a, 0) << i;
@@ -254,20 +248,13 @@ TEST(PropAtlas, CellsRectFilterAndKeyedBackground) {
 TEST(PropAtlas, UnusableDescriptionsLeaveEverySlotEmpty) {
   const std::vector<std::pair<const char*, std::string>> descriptions = {
       {"not JSON", "{\"scales\": ["},
-      {"no second scale",
-       atlas_description(R"([{"frames": {"medieval": {"rect": [0, 0, 400, 200]}}}])")},
+      {"no second scale", atlas_description(R"([{"frames": {"medieval": {"rect": [0, 0, 400, 200]}}}])")},
       {"frames not an object", atlas_description(R"([{}, {"frames": [1, 2]}])")},
-      {"three numbers",
-       atlas_description(R"([{}, {"frames": {"medieval": {"rect": [0, 0, 400]}}}])")},
-      {"five numbers",
-       atlas_description(R"([{}, {"frames": {"medieval": {"rect": [0, 0, 400, 200, 1]}}}])")},
-      {"frame not an object",
-       atlas_description(R"([{}, {"frames": {"medieval": [0, 0, 400, 200]}}])")},
-      {"cell too small",
-       atlas_description(R"([{}, {"frames": {"medieval": {"rect": [0, 0, 400, 12]}}}])")},
-      {"far outside",
-       atlas_description(
-           R"([{}, {"frames": {"medieval": {"rect": [99999999999999, 0, 400, 200]}}}])")},
+      {"three numbers", atlas_description(R"([{}, {"frames": {"medieval": {"rect": [0, 0, 400]}}}])")},
+      {"five numbers", atlas_description(R"([{}, {"frames": {"medieval": {"rect": [0, 0, 400, 200, 1]}}}])")},
+      {"frame not an object", atlas_description(R"([{}, {"frames": {"medieval": [0, 0, 400, 200]}}])")},
+      {"cell too small", atlas_description(R"([{}, {"frames": {"medieval": {"rect": [0, 0, 400, 12]}}}])")},
+      {"far outside", atlas_description(R"([{}, {"frames": {"medieval": {"rect": [99999999999999, 0, 400, 200]}}}])")},
   };
   for (const auto& [label, description] : descriptions) {
     SCOPED_TRACE(label);
@@ -293,10 +280,8 @@ TEST(PropAtlas, UnusableDescriptionsLeaveEverySlotEmpty) {
 }
 
 TEST(LicenceNotice, ExactCaseSensitiveSuffixInData) {
-  const std::vector<std::pair<const char*, bool>> names = {{"Rye_OFL.txt", true},
-                                                           {"_OFL.txt", true},
-                                                           {"rye_ofl.txt", false},
-                                                           {"Rye_OFL.txt.bak", false}};
+  const std::vector<std::pair<const char*, bool>> names = {
+      {"Rye_OFL.txt", true}, {"_OFL.txt", true}, {"rye_ofl.txt", false}, {"Rye_OFL.txt.bak", false}};
   for (const auto& [name, expected] : names) {
     DeliveryFolder folder;
     folder.write(std::string("data/") + name, "licence");
