@@ -21,16 +21,18 @@ cache=$build/picture-cache
 game=$build/src/main            # the folder of the program, its game folder
 delivered=$game/pictures
 
-# Every painting and the size it must come out at: the game cuts fixed
-# fractions of each, so a source drawn at another size would be cut wrongly.
-declare -A SIZE=([m-stage]=1008x485 [m-fennick]=720x720 [m-ghost]=360x360
-                 [m-embers]=460x460 [m-smoke]=368x360 [m-props]=640x960)
+# Every painting and the size it must come out at. The game cuts fixed
+# fractions of each; at these sizes every cut but the magician's (always a
+# fifth) comes out at the size it is shown, so nothing is scaled twice and
+# nothing more is decoded at start-up than the game needs.
+declare -A SIZE=([m-stage]=1008x485 [m-fennick]=720x720 [m-ghost]=184x184
+                 [m-embers]=459x458 [m-smoke]=366x356 [m-props]=320x480)
 
 # The prop atlas: one sheet of 4 x 2 cells per frame, stacked in m-props.png.
 #          frame     x  y    w   h
-FRAMES=("dark      0  0    640 320"
-        "farm      0  320  640 320"
-        "medieval  0  640  640 320")
+FRAMES=("dark      0  0    320 160"
+        "farm      0  160  320 160"
+        "medieval  0  320  320 160")
 
 source scripts/packages.sh
 if ! command -v rsvg-convert >/dev/null 2>&1; then
