@@ -19,6 +19,10 @@ GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # game runs without them, on its synthesised sounds.
 GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth timgm6mb-soundfont espeak-ng)
 
+# The tool that paints the delivered pictures from their SVG sources
+# (scripts/build_pictures.sh); the game runs without it, on its drawn scenery.
+GANTRYBELL_PICTURE_PACKAGES=(librsvg2-bin)
+
 # Prints the packages of the arguments that are not installed.
 missing_packages() {
   local pkg
