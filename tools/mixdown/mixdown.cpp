@@ -33,13 +33,29 @@ constexpr uint32_t ENDING_TAIL_FRAMES = FRAME_RATE;  // after the ending track
 constexpr uint8_t PHASE_COUNT = uint8_t(Phase::Ending) + 1;
 constexpr int32_t FULL_SCALE = 32767;
 
-// Levels of the samples written, as the WAV file holds them.
+// Levels of the samples written, as the WAV file holds them, and how hard
+// the limiter worked on them, counted in frames of show time.
 struct Level {
   double sum_squares = 0.0;
   uint64_t samples = 0;
   int32_t peak = 0;
   uint64_t at_full_scale = 0;
+  uint64_t limited_frames = 0;  // frames in which the gain went below LIMITED_DB
+  double limited_db_sum = 0.0;
+  uint32_t stretches = 0;       // runs of such frames
+  float deepest_db = 0.0f;
 };
+
+// Reductions smaller than this are not counted as the limiter at work.
+constexpr float LIMITED_DB = -0.1f;
+
+void count_limiting(Level& level, float gain_db, bool previous_limited) {
+  if (gain_db > LIMITED_DB) return;
+  ++level.limited_frames;
+  level.limited_db_sum += gain_db;
+  if (!previous_limited) ++level.stretches;
+  level.deepest_db = std::min(level.deepest_db, gain_db);
+}
 
 void measure(Level& level, std::span<const int16_t> samples) {
   for (const int16_t s : samples) {
@@ -57,10 +73,21 @@ double dbfs(double value) {
 
 void print_level(const char* name, const Level& level) {
   if (level.samples == 0) return;
-  std::printf("%-10s %9.1f s  peak %7.2f dBFS  rms %7.2f dBFS  %8llu samples at full scale\n",
+  std::printf("%-10s %8.1f s  peak %6.2f dBFS  rms %6.2f dBFS  %5llu at full scale  "
+              "limited %5.2f s in %3u stretches, deepest %5.2f dB\n",
               name, double(level.samples) / 2.0 / SAMPLE_RATE, dbfs(level.peak),
               dbfs(std::sqrt(level.sum_squares / double(level.samples))),
-              static_cast<unsigned long long>(level.at_full_scale));
+              static_cast<unsigned long long>(level.at_full_scale),
+              double(level.limited_frames) / FRAME_RATE, level.stretches, level.deepest_db);
+}
+
+void print_limiting(const Level& level) {
+  const double share = 100.0 * double(level.limited_frames) * 2.0 * SAMPLE_RATE /
+                       (double(level.samples) * FRAME_RATE);
+  const double mean_db =
+      level.limited_frames ? level.limited_db_sum / double(level.limited_frames) : 0.0;
+  std::printf("limiter: at work %.3f %% of the time, %.2f dB down on average while it is\n",
+              share, -mean_db);
 }
 
 struct Mixdown {
@@ -69,6 +96,7 @@ struct Mixdown {
   WavWriter& wav;
   std::vector<float> buffer = std::vector<float>(2 * SAMPLES_PER_FRAME);
   uint64_t frame = 0;
+  bool limited = false;  // in the frame before
   std::array<Level, PHASE_COUNT> by_phase{};
   Level whole{};
 };
@@ -78,10 +106,16 @@ void run_frame(Mixdown& m, const Show& show, std::span<const uint32_t> events) {
   const uint64_t now_ms = m.frame * 1000 / FRAME_RATE;
   play_events(m.audio, events, now_ms);
   update_for_phase(m.audio, show);
+  Limiter& limiter = m.engine->mixer.limiter;
+  limiter.lowest_gain = 1.0f;
   mix(m.engine->mixer, m.buffer);
   const std::span<const int16_t> written = m.wav.write(m.buffer);
-  measure(m.by_phase[uint8_t(show.phase)], written);
-  measure(m.whole, written);
+  const float gain_db = 20.0f * std::log10(limiter.lowest_gain);
+  for (Level* level : {&m.by_phase[uint8_t(show.phase)], &m.whole}) {
+    measure(*level, written);
+    count_limiting(*level, gain_db, m.limited);
+  }
+  m.limited = gain_db <= LIMITED_DB;
   ++m.frame;
 }
 
@@ -150,6 +184,7 @@ int main(int argc, char** argv) {
 
   for (uint8_t p = 0; p < PHASE_COUNT; ++p) print_level(phase_name(Phase(p)), m.by_phase[p]);
   print_level("all", m.whole);
+  print_limiting(m.whole);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::printf("%llu sounds played; mixed and written in %.1f s to %s\n",
               static_cast<unsigned long long>(m.audio.played_count), took.count(), argv[2]);
