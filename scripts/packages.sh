@@ -16,8 +16,9 @@ GANTRYBELL_PACKAGES=(
 GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The tools that render the delivered sounds (scripts/build_sounds.sh); the
-# game runs without them, on its synthesised sounds.
-GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth timgm6mb-soundfont espeak-ng)
+# game runs without them, on its synthesised sounds. The band plays from the
+# FluidR3 General MIDI soundfont (MIT licence, its notice delivered in data/).
+GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth fluid-soundfont-gm espeak-ng)
 
 # Prints the packages of the arguments that are not installed.
 missing_packages() {
