@@ -5,9 +5,9 @@
 // the largest peak, found with a queue that keeps only candidates for the
 // largest) is held, released slowly once it falls, and averaged over the
 // window again; the frame that leaves, a window less one frame later, is
-// scaled by it. Every frame the average covers held a
-// reduction at least as deep as the leaving frame asked for, so the limiter
-// never lets a peak through, and the average turns the hold into a ramp.
+// scaled by it. Every frame the average covers held a reduction at least as
+// deep as the leaving frame asked for, so the limiter never lets a peak
+// through, and the average turns the hold into a ramp.
 #include "sfx/limiter.h"
 
 #include <algorithm>

@@ -35,7 +35,7 @@ struct Limiter {
   // thus moves into a peak along a ramp as long as the look-ahead.
   std::array<float, LIMITER_WINDOW> recent{};
   double recent_sum = 0.0;
-  uint32_t position = 0;    // frames taken in so far (wrapping)
+  uint32_t position = 0;     // frames taken in so far (wrapping)
   float lowest_gain = 1.0f;  // the lowest gain applied since it was last reset
 };
 

@@ -23,8 +23,8 @@ constexpr int READ_FRAMES = 4096;
 // few frames a byte.
 constexpr uint64_t MOST_CLAIMED_FRAMES_PER_BYTE = 64;
 constexpr size_t PAGE_HEADER_BYTES = 27;
-constexpr size_t GRANULE_AT = 6;          // a page's granule position, little-endian
-constexpr size_t LONGEST_PAGE = 65307;    // header, 255 lacing values, 255 full segments
+constexpr size_t GRANULE_AT = 6;        // a page's granule position, little-endian
+constexpr size_t LONGEST_PAGE = 65307;  // header, 255 lacing values, 255 full segments
 
 struct MemorySource {
   std::span<const uint8_t> bytes;
@@ -111,9 +111,9 @@ std::optional<DecodedAudio> decode_ogg(std::span<const uint8_t> bytes, std::stri
   const uint64_t max_frames = uint64_t(out.rate) * MAX_SECONDS;
   // The whole decode goes into one vector, reserved once: growing it as it
   // fills would leave copies of the sound behind in the loading thread's heap.
-  out.samples.reserve(std::min({claimed_frames(bytes), max_frames,
-                                MOST_CLAIMED_FRAMES_PER_BYTE * bytes.size()}) *
-                      out.channels);
+  out.samples.reserve(
+      std::min({claimed_frames(bytes), max_frames, MOST_CLAIMED_FRAMES_PER_BYTE * bytes.size()}) *
+      out.channels);
 
   constexpr int BIG_ENDIAN_HOST = std::endian::native == std::endian::big;
   constexpr int SIGNED = 1;

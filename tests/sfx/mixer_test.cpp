@@ -133,12 +133,15 @@ TEST(Mixer, SixteenBitSoundsComeToFloatsAsTheyMix) {
   std::vector<float> out(8);
   mix_voices(mixer, out);
   const float half = db_to_gain(-6.0206f);
-  const std::vector<float> expected = {
-      0.5f * half + 0.5f,          0.5f * half - 0.25f,   // both sides hear the mono sound
-      -1.0f * half + 32767 / 32768.0f, -1.0f * half,  // stereo sides stay apart
-      3277 / 32768.0f * half,      3277 / 32768.0f * half,
-      0.0f,                        0.0f};
-  for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+  const std::pair<float, float> expected[] = {
+      {0.5f * half + 0.5f, 0.5f * half - 0.25f},  // both sides hear the mono sound;
+      {-half + 32767 / 32768.0f, -half},          // the stereo one's sides stay apart
+      {3277 / 32768.0f * half, 3277 / 32768.0f * half},
+      {0.0f, 0.0f}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], expected[i].first) << i;
+    EXPECT_FLOAT_EQ(out[2 * i + 1], expected[i].second) << i;
+  }
   EXPECT_EQ(mono.frames(), 3u);
   EXPECT_EQ(stereo.frames(), 2u);
 }

@@ -42,7 +42,7 @@ struct Level {
   uint64_t at_full_scale = 0;
   uint64_t limited_frames = 0;  // frames in which the gain went below LIMITED_DB
   double limited_db_sum = 0.0;
-  uint32_t stretches = 0;       // runs of such frames
+  uint32_t stretches = 0;  // runs of such frames
   float deepest_db = 0.0f;
 };
 
@@ -73,12 +73,13 @@ double dbfs(double value) {
 
 void print_level(const char* name, const Level& level) {
   if (level.samples == 0) return;
-  std::printf("%-10s %8.1f s  peak %6.2f dBFS  rms %6.2f dBFS  %5llu at full scale  "
-              "limited %5.2f s in %3u stretches, deepest %5.2f dB\n",
-              name, double(level.samples) / 2.0 / SAMPLE_RATE, dbfs(level.peak),
-              dbfs(std::sqrt(level.sum_squares / double(level.samples))),
-              static_cast<unsigned long long>(level.at_full_scale),
-              double(level.limited_frames) / FRAME_RATE, level.stretches, level.deepest_db);
+  std::printf(
+      "%-10s %8.1f s  peak %6.2f dBFS  rms %6.2f dBFS  %5llu at full scale  "
+      "limited %5.2f s in %3u stretches, deepest %5.2f dB\n",
+      name, double(level.samples) / 2.0 / SAMPLE_RATE, dbfs(level.peak),
+      dbfs(std::sqrt(level.sum_squares / double(level.samples))),
+      static_cast<unsigned long long>(level.at_full_scale),
+      double(level.limited_frames) / FRAME_RATE, level.stretches, level.deepest_db);
 }
 
 void print_limiting(const Level& level) {
@@ -86,8 +87,8 @@ void print_limiting(const Level& level) {
                        (double(level.samples) * FRAME_RATE);
   const double mean_db =
       level.limited_frames ? level.limited_db_sum / double(level.limited_frames) : 0.0;
-  std::printf("limiter: at work %.3f %% of the time, %.2f dB down on average while it is\n",
-              share, -mean_db);
+  std::printf("limiter: at work %.3f %% of the time, %.2f dB down on average while it is\n", share,
+              -mean_db);
 }
 
 struct Mixdown {
@@ -125,7 +126,8 @@ void run_frames(Mixdown& m, const Show& show, uint32_t frames) {
 
 // How long the ending's track plays, in frames.
 uint32_t ending_frames(const Mixdown& m, const Show& show) {
-  const MusicTrack track = show.ending ? MusicTrack(uint8_t(*show.ending)) : MusicTrack::EndShoulder;
+  const MusicTrack track =
+      show.ending ? MusicTrack(uint8_t(*show.ending)) : MusicTrack::EndShoulder;
   const Sound* sound = find_sound(*m.audio.bank, music_sound(track));
   return (sound ? sound->frames() / SAMPLES_PER_FRAME : 0) + ENDING_TAIL_FRAMES;
 }

@@ -89,7 +89,8 @@ bool WavWriter::finish() {
   if (!file_) return false;
   if (ok()) {
     const auto h = header(rate_, uint32_t(data_bytes_));
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size())
+    if (std::fseek(file_, 0, SEEK_SET) != 0 ||
+        std::fwrite(h.data(), 1, h.size(), file_) != h.size())
       fail("cannot finish the header");
   }
   const bool closed = std::fclose(file_) == 0;
