@@ -2,9 +2,9 @@
 # Builds the game's delivered files next to the program of a build folder:
 # the four faces baked from Rye and Old Standard TT with the fonts' licences
 # in data/, the sounds rendered from assets/sounds/ (scripts/build_sounds.sh)
-# in sounds/, the paintings rendered from assets/pictures/
-# (scripts/build_pictures.sh) in pictures/, and the manifest desk-delivery.json
-# naming what the folder holds.
+# in sounds/ with the soundfont's licence in data/, the paintings rendered
+# from assets/pictures/ (scripts/build_pictures.sh) in pictures/, and the
+# manifest desk-delivery.json naming what the folder holds.
 #
 #   scripts/build_delivery.sh BUILD_FOLDER [FONT_CACHE [SOUND_CACHE]]
 #
@@ -104,7 +104,8 @@ deliver_fonts() {
   echo "fonts: delivered next to $game/gantrybell (Rye and Old Standard TT)"
 }
 
-# Renders and checks the sounds, then puts the checked ones in the game folder.
+# Renders and checks the sounds, then puts the checked ones in the game folder
+# and the notices of what they are made from in its data/.
 deliver_sounds() {
   scripts/build_sounds.sh "$build" "$sound_cache"
   [ -f "$sound_cache/checked" ] || return 0   # no sound tools: nothing to deliver
@@ -113,6 +114,8 @@ deliver_sounds() {
   tail -n +2 "$sound_cache/checked" | while read -r name; do
     cp "$sound_cache/$name.ogg" "$game/sounds.new/"
   done
+  mkdir -p "$game/data"
+  cp "$sound_cache"/licences/* "$game/data/"
   rm -rf "$game/sounds" && mv "$game/sounds.new" "$game/sounds"
   echo "sounds: delivered $(tail -n +2 "$sound_cache/checked" | wc -l) to $game/sounds"
 }

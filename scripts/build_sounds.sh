@@ -10,15 +10,20 @@
 # General MIDI soundfont, espeak-ng) cannot be installed this says so in one
 # line and exits 0 with nothing rendered: the game then plays its synthesised
 # sounds. A sound that fails to render, or a file out of range, is an error
-# (exit 1). On success SOUND_CACHE/checked names the sounds that passed.
+# (exit 1). On success SOUND_CACHE/checked names the sounds that passed, and
+# SOUND_CACHE/licences/ holds the notices that must travel with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/build_sounds.sh BUILD_FOLDER [SOUND_CACHE]}
 cache=${2:-$build/sound-cache}
 
 SOURCES=assets/sounds
-export SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
-TOOLS="sox, fluidsynth, the TimGM6mb soundfont and espeak-ng"
+# The band's samples are the soundfont's: its MIT notice goes wherever the
+# sounds go, under this name beside the fonts' licences.
+export SOUNDFONT=/usr/share/sounds/sf2/FluidR3_GM.sf2
+SOUNDFONT_NOTICE=/usr/share/doc/fluid-soundfont-gm/copyright
+NOTICE_NAME=FluidR3GM_MIT.txt
+TOOLS="sox, fluidsynth, the FluidR3 GM soundfont and espeak-ng"
 
 source scripts/packages.sh
 if ! have_packages "${GANTRYBELL_SOUND_PACKAGES[@]}"; then
@@ -57,7 +62,8 @@ recipe_key() {
   } | sha256sum | cut -d' ' -f1
 }
 
-mkdir -p "$cache"
+mkdir -p "$cache/licences"
+cp "$SOUNDFONT_NOTICE" "$cache/licences/$NOTICE_NAME"
 todo=()
 declare -A keys
 for recipe in "$SOURCES"/*/*.recipe; do

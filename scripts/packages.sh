@@ -16,8 +16,9 @@ GANTRYBELL_PACKAGES=(
 GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The tools that render the delivered sounds (scripts/build_sounds.sh); the
-# game runs without them, on its synthesised sounds.
-GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth timgm6mb-soundfont espeak-ng)
+# game runs without them, on its synthesised sounds. The band plays from the
+# FluidR3 General MIDI soundfont (MIT licence, its notice delivered in data/).
+GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth fluid-soundfont-gm espeak-ng)
 
 # The tool that paints the delivered pictures from their SVG sources
 # (scripts/build_pictures.sh); the game runs without it, on its drawn scenery.

@@ -27,12 +27,18 @@ TAIL_SILENCE=-60d
 # Vorbis quality per channel count: effects are short and mono.
 declare -A QUALITY=([1]=4 [2]=5)
 # Target loudness (whole-file RMS, dBFS) and channels of each group, unless
-# the recipe says otherwise.
-declare -A GROUP_LEVEL=([music]=-17 [crowd]=-21 [effects]=-22)
+# the recipe says otherwise. The levels leave the game's mix headroom: the
+# show music loud, a sting, a cheer and the murmur of the house together stay
+# under full scale, so the game's limiter only ever catches a rare pile-up
+# (tools/mixdown measures it). A sound the game plays louder keeps its peak
+# that much lower in its recipe, so none peaks above -7 dBFS as played.
+declare -A GROUP_LEVEL=([music]=-21 [crowd]=-25 [effects]=-26)
 declare -A GROUP_CHANNELS=([music]=2 [crowd]=2 [effects]=1)
 # The band's synthesiser: loud enough to use the float samples well, below
 # clipping with every voice at once; a middling hall's reverberation.
 BAND_GAIN=0.5
+# Only the samples the score plays are read from the soundfont, not all of it.
+SAMPLES_IN_USE=(-o synth.dynamic-sample-loading=1)
 HALL=(-o synth.reverb.room-size=0.55 -o synth.reverb.damp=0.4 -o synth.reverb.width=1
       -o synth.reverb.level=0.7)
 # The voices of a crowd: accents of the British Isles, men and women, young and old.
@@ -105,7 +111,7 @@ source_score() {
   local file=$1 score=$folder/$2; shift 2
   [ -f "$score" ] || fail "no score $score"
   "$SCORE_MIDI" "$score" "$work/score.mid" >"$work/score.length"
-  fluidsynth -q -n -i -C 0 -R 1 "${HALL[@]}" -O float -g "$BAND_GAIN" -r "$RATE" \
+  fluidsynth -q -n -i -C 0 -R 1 "${SAMPLES_IN_USE[@]}" "${HALL[@]}" -O float -g "$BAND_GAIN" -r "$RATE" \
     -F "$work/score.wav" "$SOUNDFONT" "$work/score.mid" \
     >/dev/null 2>&1 || fail "fluidsynth could not play $score"
   # shellcheck disable=SC2068

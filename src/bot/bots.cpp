@@ -179,7 +179,7 @@ const char* persona_name(BotPersona persona) {
   return index < PERSONA_COUNT ? PERSONA_NAMES[index] : "?";
 }
 
-BotRun run_bot(Show& show, BotPersona persona) {
+BotRun run_bot(Show& show, BotPersona persona, const BotStepWatcher& watch) {
   BotRun run;
   BotMemory memory;
   std::vector<uint32_t> events;  // one buffer, swapped with the show's each tick
@@ -211,6 +211,7 @@ BotRun run_bot(Show& show, BotPersona persona) {
       return run;
     }
     record_step(run, show, events);
+    if (watch) watch(show, events);
     if (show.phase == Phase::Ending) {
       run.ending = show.ending;
       return run;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,11 @@ struct BotRun {
 constexpr uint32_t BOT_STEP_MS = 100;
 constexpr uint32_t BOT_STEP_BUDGET = 120000;
 
+// Sees the show after every step's tick, with that tick's events: how the
+// mixdown tool hears a scripted week as it goes.
+using BotStepWatcher = std::function<void(const Show& show, std::span<const uint32_t> events)>;
+
 // Plays the show from whatever state it is in until it reaches Ending, an
 // invariant breaks, the player cannot go on, or the step budget runs out.
 // The show is left where the run stopped.
-BotRun run_bot(Show& show, BotPersona persona);
+BotRun run_bot(Show& show, BotPersona persona, const BotStepWatcher& watch = {});

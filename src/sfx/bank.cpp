@@ -6,12 +6,16 @@ namespace {
 // One bank entry: the delivered file when it decodes, else the substitute
 // (nothing for music and the crank).
 std::optional<Sound> load_sound(DeliveryReport& report, const CatalogueEntry& entry) {
-  Sound sound{entry.name, {}, false};
+  Sound sound{.name = entry.name};
   const DeliveryEntry found =
       load_delivered(report, entry.name, ".ogg", [&](std::vector<uint8_t>& bytes) {
         std::string error;
-        const std::optional<DecodedAudio> decoded = decode_ogg(bytes, error);
-        if (decoded) sound.samples = to_engine_format(*decoded);
+        std::optional<DecodedAudio> decoded = decode_ogg(bytes, error);
+        if (decoded) {
+          to_engine_rate(*decoded);
+          sound.channels = uint8_t(decoded->channels);
+          sound.pcm = std::move(decoded->samples);
+        }
         return error;
       });
   if (found.loaded) {

@@ -40,23 +40,43 @@ void start_fade(Voice& v, float to, float fade_s) {
   }
 }
 
-// Adds `count` frames of the voice, from where it stands, into `out`; the
-// caller has cut the span so no loop end, sound end or fade end lies inside.
-void add_span(const Voice& v, float* out, uint32_t count) {
-  const float* in = v.samples + size_t(v.position) * 2;
+// 16-bit samples come to the float range as they are mixed.
+constexpr float PCM_SCALE = 1.0f / 32768.0f;
+
+// Adds `count` frames of the voice, from where it stands, into `out`, reading
+// samples of type S in C channels; `scale` brings them to the float range.
+// The caller has cut the span so no loop end, sound end or fade end lies inside.
+template <typename S, uint32_t C>
+void add_span_of(const Voice& v, const S* samples, float scale, float* out, uint32_t count) {
+  const S* in = samples + size_t(v.position) * C;
+  const auto add = [&](uint32_t i, float g) {
+    const float left = float(in[C * i]) * g;
+    out[2 * i] += left;
+    out[2 * i + 1] += C == 2 ? float(in[C * i + 1]) * g : left;
+  };
   if (v.fade_length == 0) {
-    const float g = v.gain;
-    for (uint32_t i = 0; i < 2 * count; ++i) out[i] += in[i] * g;
+    const float g = v.gain * scale;
+    if constexpr (C == 2) {
+      for (uint32_t i = 0; i < 2 * count; ++i) out[i] += float(in[i]) * g;  // one flat run
+    } else {
+      for (uint32_t i = 0; i < count; ++i) add(i, g);
+    }
     return;
   }
   const float from = v.fade_from;
   const float step = fade_step(v);
   const uint32_t done = v.fade_done;
-  for (uint32_t i = 0; i < count; ++i) {
-    const float g = from + step * float(done + i);
-    out[2 * i] += in[2 * i] * g;
-    out[2 * i + 1] += in[2 * i + 1] * g;
+  for (uint32_t i = 0; i < count; ++i) add(i, (from + step * float(done + i)) * scale);
+}
+
+// Chooses the inner loop for the voice's sample format once per span.
+void add_span(const Voice& v, float* out, uint32_t count) {
+  if (v.pcm) {
+    if (v.channels == 1) return add_span_of<int16_t, 1>(v, v.pcm, PCM_SCALE, out, count);
+    return add_span_of<int16_t, 2>(v, v.pcm, PCM_SCALE, out, count);
   }
+  if (v.channels == 1) return add_span_of<float, 1>(v, v.samples, 1.0f, out, count);
+  add_span_of<float, 2>(v, v.samples, 1.0f, out, count);
 }
 
 void mix_voice(Voice& v, float* out, uint32_t frames) {
@@ -101,7 +121,9 @@ std::optional<SoundHandle> mixer_play(Mixer& mixer, const Sound& sound, double s
   const uint32_t generation = v.generation + 1;
   v = Voice{};
   v.generation = generation;
-  v.samples = sound.samples.data();
+  v.pcm = sound.pcm.empty() ? nullptr : sound.pcm.data();
+  v.samples = sound.pcm.empty() ? sound.samples.data() : nullptr;
+  v.channels = sound.channels;
   v.frames = frames;
   v.position = to_frames(start_s, frames);
   if (v.position >= frames) v.position = 0;
@@ -132,11 +154,18 @@ void mixer_set_volume(Mixer& mixer, SoundHandle handle, float volume_db, float f
   start_fade(*v, db_to_gain(volume_db), fade_s);
 }
 
-void mix(Mixer& mixer, std::span<float> out) {
+void mix_voices(Mixer& mixer, std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   const auto frames = uint32_t(out.size() / 2);
   for (Voice& v : mixer.voices)
     if (v.active) mix_voice(v, out.data(), frames);
+}
+
+void mix(Mixer& mixer, std::span<float> out) {
+  mix_voices(mixer, out);
+  limit(mixer.limiter, out);
+  // The limiter keeps peaks under its ceiling; this only stops what no sum
+  // of sounds makes, should it ever come, from reaching the device.
   for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 

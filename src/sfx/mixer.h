@@ -1,6 +1,8 @@
 // The game's own mixer: a fixed set of voices summed into stereo floats, with
-// loop stretches and linear fades. Plain data; the device engine guards it
-// with the audio device's lock, tests and benchmarks drive it directly.
+// loop stretches and linear fades, reading each sound's samples as the bank
+// keeps them (16-bit or float, mono or stereo), then the master limiter.
+// Plain data; the device engine guards it with the audio device's lock, tests
+// and benchmarks drive it directly.
 #pragma once
 
 #include <array>
@@ -9,12 +11,16 @@
 #include <span>
 
 #include "sfx/engine.h"
+#include "sfx/limiter.h"
 #include "sfx/sound.h"
 
 constexpr uint32_t MIXER_VOICES = 64;
 
 struct Voice {
-  const float* samples = nullptr;  // the sound's interleaved stereo frames, owned by the bank
+  // The sound's interleaved frames, owned by the bank: 16-bit or float, one set.
+  const int16_t* pcm = nullptr;
+  const float* samples = nullptr;
+  uint8_t channels = 2;  // 1: the one channel goes to both sides
   uint32_t frames = 0;
   uint32_t position = 0;  // the next frame to play
   bool looping = false;
@@ -33,6 +39,7 @@ struct Voice {
 
 struct Mixer {
   std::array<Voice, MIXER_VOICES> voices{};
+  Limiter limiter;
 };
 
 // 10^(dB / 20).
@@ -48,7 +55,11 @@ void mixer_stop(Mixer& mixer, SoundHandle handle, float fade_s);
 void mixer_set_volume(Mixer& mixer, SoundHandle handle, float volume_db, float fade_s);
 
 // Overwrites `out` (interleaved stereo, out.size() / 2 frames) with the sum of
-// every playing voice, clipped to [-1, 1], and moves the voices on.
+// every playing voice, and moves the voices on.
+void mix_voices(Mixer& mixer, std::span<float> out);
+
+// What the device plays: the voices' sum through the limiter (so it lags the
+// sum by LIMITER_WINDOW - 1 frames), held within [-1, 1].
 void mix(Mixer& mixer, std::span<float> out);
 
 uint32_t playing_voices(const Mixer& mixer);

@@ -2,6 +2,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,14 @@ constexpr uint32_t MAX_RATE = 384000;
 // refusing it keeps a small hostile file from claiming gigabytes once decoded.
 constexpr uint64_t MAX_SECONDS = 600;
 constexpr int READ_FRAMES = 4096;
+// Room is reserved for the length a file's last page claims, but never more
+// than a Vorbis stream of this many frames per byte could hold: a small
+// hostile file claiming hours must not reserve gigabytes. Real files need a
+// few frames a byte.
+constexpr uint64_t MOST_CLAIMED_FRAMES_PER_BYTE = 64;
+constexpr size_t PAGE_HEADER_BYTES = 27;
+constexpr size_t GRANULE_AT = 6;        // a page's granule position, little-endian
+constexpr size_t LONGEST_PAGE = 65307;  // header, 255 lacing values, 255 full segments
 
 struct MemorySource {
   std::span<const uint8_t> bytes;
@@ -46,6 +56,21 @@ std::string vorbis_error(int code) {
     default:
       return "Ogg Vorbis decoder error " + std::to_string(code);
   }
+}
+
+// The frame count the last page of the file claims (its granule position),
+// or 0 when there is none to be found. A hint only: a file may lie.
+uint64_t claimed_frames(std::span<const uint8_t> bytes) {
+  if (bytes.size() < PAGE_HEADER_BYTES) return 0;
+  const size_t last = bytes.size() - PAGE_HEADER_BYTES;
+  const size_t first = last > LONGEST_PAGE ? last - LONGEST_PAGE : 0;
+  for (size_t at = last + 1; at-- > first;) {
+    if (std::memcmp(&bytes[at], "OggS", 4) != 0) continue;
+    uint64_t granule = 0;
+    for (size_t i = 8; i-- > 0;) granule = granule << 8 | bytes[at + GRANULE_AT + i];
+    return int64_t(granule) > 0 ? granule : 0;
+  }
+  return 0;
 }
 
 // Closes an opened decoder however decoding ends (a failed open cleans up after itself).
@@ -84,11 +109,20 @@ std::optional<DecodedAudio> decode_ogg(std::span<const uint8_t> bytes, std::stri
     return std::nullopt;
   }
   const uint64_t max_frames = uint64_t(out.rate) * MAX_SECONDS;
+  // The whole decode goes into one vector, reserved once: growing it as it
+  // fills would leave copies of the sound behind in the loading thread's heap.
+  out.samples.reserve(
+      std::min({claimed_frames(bytes), max_frames, MOST_CLAIMED_FRAMES_PER_BYTE * bytes.size()}) *
+      out.channels);
 
+  constexpr int BIG_ENDIAN_HOST = std::endian::native == std::endian::big;
+  constexpr int SIGNED = 1;
+  std::array<int16_t, READ_FRAMES * MAX_CHANNELS> chunk;
   while (true) {
-    float** pcm = nullptr;
     int link = 0;
-    const long got = ov_read_float(&decoder.file, &pcm, READ_FRAMES, &link);
+    const long got = ov_read(&decoder.file, reinterpret_cast<char*>(chunk.data()),
+                             int(chunk.size() * sizeof(int16_t)), BIG_ENDIAN_HOST,
+                             int(sizeof(int16_t)), SIGNED, &link);
     if (got == OV_HOLE) continue;  // a gap in the data: the decoder picks up after it
     if (got < 0) {
       error = vorbis_error(int(got));
@@ -101,55 +135,40 @@ std::optional<DecodedAudio> decode_ogg(std::span<const uint8_t> bytes, std::stri
       error = "channel count or sample rate changes inside the file";
       return std::nullopt;
     }
-    if (out.samples.size() / out.channels + uint64_t(got) > max_frames) {
+    const size_t count = size_t(got) / sizeof(int16_t);
+    if ((out.samples.size() + count) / out.channels > max_frames) {
       error = "longer than " + std::to_string(MAX_SECONDS / 60) + " minutes";
       return std::nullopt;
     }
-    for (long i = 0; i < got; ++i) {
-      for (uint32_t c = 0; c < out.channels; ++c) {
-        // A hostile file can make the decoder divide by zero; the mixer's
-        // clamp would pass such a sample on to the device untouched.
-        if (!std::isfinite(pcm[c][i])) {
-          error = "holds samples that are not numbers";
-          return std::nullopt;
-        }
-        out.samples.push_back(pcm[c][i]);
-      }
-    }
+    out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + ptrdiff_t(count));
   }
   if (out.samples.empty()) {
     error = "holds no sound";
     return std::nullopt;
   }
+  out.samples.shrink_to_fit();  // only a file that claimed more than it held moves
   return out;
 }
 
-std::vector<float> to_engine_format(const DecodedAudio& audio) {
+void to_engine_rate(DecodedAudio& audio) {
   const size_t frames = audio.channels ? audio.samples.size() / audio.channels : 0;
-  if (frames == 0 || audio.rate == 0) return {};
-  const auto sample = [&](size_t frame, uint32_t side) {
-    return audio.samples[frame * audio.channels + std::min(side, audio.channels - 1)];
-  };
-  if (audio.rate == SAMPLE_RATE) {
-    std::vector<float> out(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-      out[2 * i] = sample(i, 0);
-      out[2 * i + 1] = sample(i, 1);
-    }
-    return out;
-  }
+  if (frames == 0 || audio.rate == 0 || audio.rate == SAMPLE_RATE) return;
   // Linear interpolation between the file's frames: plain, and plenty for
   // effects recorded at a neighbouring rate.
   const auto out_frames = size_t(std::llround(double(frames) * SAMPLE_RATE / audio.rate));
-  std::vector<float> out(out_frames * 2);
+  std::vector<int16_t> out(out_frames * audio.channels);
   const double step = double(audio.rate) / SAMPLE_RATE;
   for (size_t i = 0; i < out_frames; ++i) {
     const double position = double(i) * step;
     const size_t a = std::min(size_t(position), frames - 1);
     const size_t b = std::min(a + 1, frames - 1);
-    const float t = float(position - double(a));
-    for (uint32_t side = 0; side < 2; ++side)
-      out[2 * i + side] = sample(a, side) + (sample(b, side) - sample(a, side)) * t;
+    const double t = position - double(a);
+    for (uint32_t c = 0; c < audio.channels; ++c) {
+      const double from = audio.samples[a * audio.channels + c];
+      const double to = audio.samples[b * audio.channels + c];
+      out[i * audio.channels + c] = int16_t(std::lround(from + (to - from) * t));
+    }
   }
-  return out;
+  audio.samples = std::move(out);
+  audio.rate = SAMPLE_RATE;
 }

@@ -1,13 +1,12 @@
 // Delivered sounds: whatever an .ogg file holds, it becomes a sound the mixer
-// can play (stereo floats at the engine's rate, as long as the file says) or is
-// refused with a reason, the way the bank loads it.
+// can play (16-bit samples at the engine's rate in the file's channels, as long
+// as the file says) or is refused with a reason, the way the bank loads it.
 //
 // Each input is decoded as it is and, when its pages' checksums do not match,
 // once more with them put right: a mutated page is otherwise thrown away
 // before the Vorbis decoder sees it, and the fuzzer never gets past the pages.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "../sfx/fixtures.h"
 #include "fuzz_support.h"
@@ -22,7 +21,7 @@ constexpr uint32_t MOST_CHANNELS = 2;
 constexpr uint64_t MOST_SECONDS = 600;
 
 struct Range {
-  float low = 0.0f, high = 0.0f;
+  int16_t low = 0, high = 0;
 };
 
 Range range_of(const DecodedAudio& audio, uint32_t channel) {
@@ -46,28 +45,21 @@ void check_decoded(const DecodedAudio& audio, size_t file_size) {
   const uint64_t frames = audio.samples.size() / audio.channels;
   FUZZ_CHECK(frames <= uint64_t(audio.rate) * MOST_SECONDS);
   FUZZ_CHECK(frames <= MOST_FRAMES_PER_BYTE * file_size);
-  for (const float sample : audio.samples) FUZZ_CHECK(std::isfinite(sample));
 }
 
-// The bank's sound: both sides at the engine's rate for as long as the file
-// lasts, each side drawn from its own channel (mono on both) and never
-// reaching outside what that channel holds, but for the rounding of a blend
-// between two neighbours of very different size.
-void check_engine_format(const DecodedAudio& audio, const std::vector<float>& engine) {
+// The bank's sound: the file's channels at the engine's rate for as long as
+// the file lasts, each channel never reaching outside what it held.
+void check_engine_rate(const DecodedAudio& audio) {
+  DecodedAudio engine = audio;
+  to_engine_rate(engine);
   const size_t frames = audio.samples.size() / audio.channels;
   const auto expected = size_t(std::llround(double(frames) * SAMPLE_RATE / audio.rate));
-  FUZZ_CHECK(engine.size() == 2 * expected);
-  for (uint32_t side = 0; side < 2; ++side) {
-    const Range range = range_of(audio, std::min(side, audio.channels - 1));
-    const float slack =
-        2 * std::numeric_limits<float>::epsilon() * std::max(-range.low, range.high);
-    for (size_t i = side; i < engine.size(); i += 2) {
-      FUZZ_CHECK(std::isfinite(engine[i]));
-      FUZZ_CHECK(engine[i] >= range.low - slack && engine[i] <= range.high + slack);
-    }
-  }
-  if (audio.channels == 1) {
-    for (size_t i = 0; i < engine.size(); i += 2) FUZZ_CHECK(engine[i] == engine[i + 1]);
+  FUZZ_CHECK(engine.rate == SAMPLE_RATE && engine.channels == audio.channels);
+  FUZZ_CHECK(engine.samples.size() == expected * audio.channels);
+  for (uint32_t c = 0; c < audio.channels; ++c) {
+    const Range range = range_of(audio, c);
+    for (size_t i = c; i < engine.samples.size(); i += audio.channels)
+      FUZZ_CHECK(engine.samples[i] >= range.low && engine.samples[i] <= range.high);
   }
 }
 
@@ -79,7 +71,7 @@ void check_file(std::span<const uint8_t> bytes) {
     return;
   }
   check_decoded(*decoded, bytes.size());
-  check_engine_format(*decoded, to_engine_format(*decoded));
+  check_engine_rate(*decoded);
 }
 
 }  // namespace

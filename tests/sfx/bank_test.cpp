@@ -21,29 +21,45 @@ double rms(const std::vector<float>& samples) {
   return std::sqrt(sum / double(samples.size()));
 }
 
+// The float samples of 16-bit ones.
+std::vector<float> as_floats(const std::vector<int16_t>& samples) {
+  std::vector<float> out;
+  for (const int16_t s : samples) out.push_back(float(s) / 32768.0f);
+  return out;
+}
+
 TEST(DecodeOgg, DecodesToTheLengthEncoded) {
   const std::vector<float> source = tone(12345, 2, 44100);
+  const std::vector<uint8_t> ogg = encode_ogg(source, 2, 44100);
   std::string error;
-  const std::optional<DecodedAudio> decoded = decode_ogg(encode_ogg(source, 2, 44100), error);
+  std::optional<DecodedAudio> decoded = decode_ogg(ogg, error);
   ASSERT_TRUE(decoded) << error;
   EXPECT_EQ(decoded->rate, 44100u);
   EXPECT_EQ(decoded->channels, 2u);
   EXPECT_EQ(decoded->samples.size(), source.size());
-  EXPECT_NEAR(rms(decoded->samples), rms(source), 0.02);
-  EXPECT_EQ(to_engine_format(*decoded), decoded->samples);
+  // One vector of just the sound's size: no room left over from growing it.
+  EXPECT_EQ(decoded->samples.capacity(), source.size());
+  EXPECT_NEAR(rms(as_floats(decoded->samples)), rms(source), 0.02);
+  const std::vector<int16_t> as_decoded = decoded->samples;
+  to_engine_rate(*decoded);
+  EXPECT_EQ(decoded->samples, as_decoded);  // at the engine's rate already
 }
 
-TEST(DecodeOgg, MonoAndOtherRatesBecomeStereoAtTheEngineRate) {
+TEST(DecodeOgg, MonoStaysMonoAndOtherRatesComeToTheEngineRate) {
   const std::vector<float> source = tone(11025, 1, 22050);
   std::string error;
-  const std::optional<DecodedAudio> decoded = decode_ogg(encode_ogg(source, 1, 22050), error);
+  std::optional<DecodedAudio> decoded = decode_ogg(encode_ogg(source, 1, 22050), error);
   ASSERT_TRUE(decoded) << error;
   ASSERT_EQ(decoded->samples.size(), 11025u);
-  const std::vector<float> engine = to_engine_format(*decoded);
-  ASSERT_EQ(engine.size(), 2u * 22050);
-  EXPECT_EQ(engine[0], decoded->samples[0]);
-  EXPECT_EQ(engine[2 * 100], decoded->samples[50]);  // every second frame is a source frame
-  for (size_t i = 0; i < engine.size(); i += 2) ASSERT_EQ(engine[i], engine[i + 1]);
+  const std::vector<int16_t> file = decoded->samples;
+  to_engine_rate(*decoded);
+  EXPECT_EQ(decoded->rate, SAMPLE_RATE);
+  EXPECT_EQ(decoded->channels, 1u);
+  ASSERT_EQ(decoded->samples.size(), 22050u);
+  EXPECT_EQ(decoded->samples[0], file[0]);
+  EXPECT_EQ(decoded->samples[100], file[50]);  // every second frame is a source frame
+  // Between two source frames, their mean, rounded.
+  EXPECT_NEAR(decoded->samples[101], (file[50] + file[51]) / 2.0, 0.5);
 }
 
 // A good file followed by a second link (its own serial number) whose first
@@ -102,7 +118,7 @@ TEST(LoadBank, DeliveredFilesDecodeAndBrokenOnesFallBack) {
   const std::vector<uint8_t> truncated(ogg.begin(), ogg.begin() + 200);
   folder.write("snd/pickup.ogg", as_text(ogg));
   folder.write("snd/title.ogg", as_text(ogg));
-  folder.write("snd/crank.ogg", as_text(ogg));
+  folder.write("snd/crank.ogg", as_text(encode_ogg(tone(4410, 1, 44100), 1, 44100)));
   folder.write("snd/putback.ogg", "this is not a sound at all");
   folder.write("snd/gasp.ogg", as_text(truncated));
   folder.write(std::string(MANIFEST_NAME), R"({"requests": [
@@ -121,9 +137,15 @@ TEST(LoadBank, DeliveredFilesDecodeAndBrokenOnesFallBack) {
   ASSERT_TRUE(pickup);
   EXPECT_TRUE(pickup->from_file);
   EXPECT_EQ(pickup->frames(), 8820u);
+  EXPECT_EQ(pickup->channels, 2u);
+  EXPECT_EQ(pickup->pcm.size(), 2u * 8820);  // kept as 16-bit samples, and only so
+  EXPECT_TRUE(pickup->samples.empty());
   ASSERT_TRUE(find_sound(*bank, music_sound(MusicTrack::Title)));
   EXPECT_FALSE(find_sound(*bank, music_sound(MusicTrack::Show)));
-  ASSERT_TRUE(find_sound(*bank, CRANK_SOUND));
+  const Sound* crank = find_sound(*bank, CRANK_SOUND);
+  ASSERT_TRUE(crank);
+  EXPECT_EQ(crank->channels, 1u);  // a mono file stays mono
+  EXPECT_EQ(crank->pcm.size(), 4410u);
 
   // Broken files fall back to their substitutes, each with its line in the report.
   const Sound* putback = find_sound(*bank, effect_sound(EffectKind::Putback));

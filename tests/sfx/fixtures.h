@@ -118,7 +118,7 @@ inline std::vector<float> tone(size_t frames, int channels, long rate, double hz
 
 // A stereo sound of the given left-channel samples (right = -left).
 inline Sound sound_of(std::vector<float> left) {
-  Sound sound{"test-sound", {}, false};
+  Sound sound{.name = "test-sound"};
   for (const float s : left) {
     sound.samples.push_back(s);
     sound.samples.push_back(-s);
@@ -140,7 +140,9 @@ inline SoundBank bank_with_music() {
   SoundBank bank = substitute_bank();
   for (size_t i = 0; i < BANK_SIZE; ++i)
     if (!bank.sounds[i])
-      bank.sounds[i] = Sound{SOUND_BANK_ENTRIES[i].name, std::vector<float>(2 * SAMPLE_RATE), true};
+      bank.sounds[i] = Sound{.name = SOUND_BANK_ENTRIES[i].name,
+                             .pcm = std::vector<int16_t>(2 * SAMPLE_RATE),
+                             .from_file = true};
   return bank;
 }
 

@@ -1,5 +1,5 @@
-// The mixer on its own: fades, loop stretches, start offsets, gains,
-// clipping and handles that outlive their sound.
+// The mixer on its own: fades, loop stretches, start offsets, gains, the
+// sample formats of the bank, and handles that outlive their sound.
 #include "sfx/mixer.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@ using sfx_test::sound_of;
 
 constexpr double FRAME_S = 1.0 / SAMPLE_RATE;
 
-// The left channel of `frames` mixed frames.
+// The left channel of `frames` frames of the voices' sum.
 std::vector<float> mix_left(Mixer& mixer, size_t frames) {
   std::vector<float> out(2 * frames);
-  mix(mixer, out);
+  mix_voices(mixer, out);
   std::vector<float> left(frames);
   for (size_t i = 0; i < frames; ++i) left[i] = out[2 * i];
   return left;
@@ -114,7 +114,7 @@ TEST(Mixer, StartOffsetsAndTheEndOfAOneShot) {
   }
 }
 
-TEST(Mixer, GainsInDecibelsAndClipping) {
+TEST(Mixer, GainsInDecibels) {
   const Sound quiet = sound_of(std::vector<float>(64, 0.1f));
   const std::pair<float, float> gains[] = {{0.0f, 0.1f}, {6.0206f, 0.2f}, {-20.0f, 0.01f}};
   for (const auto& [db, expected] : gains) {
@@ -122,15 +122,28 @@ TEST(Mixer, GainsInDecibelsAndClipping) {
     mixer_play(mixer, quiet, 0.0, std::nullopt, db);
     EXPECT_NEAR(mix_left(mixer, 1)[0], expected, 1e-6) << db;
   }
+}
 
+TEST(Mixer, SixteenBitSoundsComeToFloatsAsTheyMix) {
+  const Sound mono{.name = "mono", .channels = 1, .pcm = {16384, -32768, 3277}};
+  const Sound stereo{.name = "stereo", .channels = 2, .pcm = {16384, -8192, 32767, 0}};
   Mixer mixer;
-  const Sound loud = sound_of(std::vector<float>(64, 0.8f));
-  mixer_play(mixer, loud, 0.0, std::nullopt, 0.0f);
-  mixer_play(mixer, loud, 0.0, std::nullopt, 0.0f);
-  std::vector<float> out(2);
-  mix(mixer, out);
-  EXPECT_EQ(out[0], 1.0f);   // 1.6 clipped
-  EXPECT_EQ(out[1], -1.0f);  // -1.6 clipped
+  mixer_play(mixer, mono, 0.0, std::nullopt, -6.0206f);  // half
+  mixer_play(mixer, stereo, 0.0, std::nullopt, 0.0f);
+  std::vector<float> out(8);
+  mix_voices(mixer, out);
+  const float half = db_to_gain(-6.0206f);
+  const std::pair<float, float> expected[] = {
+      {0.5f * half + 0.5f, 0.5f * half - 0.25f},  // both sides hear the mono sound;
+      {-half + 32767 / 32768.0f, -half},          // the stereo one's sides stay apart
+      {3277 / 32768.0f * half, 3277 / 32768.0f * half},
+      {0.0f, 0.0f}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], expected[i].first) << i;
+    EXPECT_FLOAT_EQ(out[2 * i + 1], expected[i].second) << i;
+  }
+  EXPECT_EQ(mono.frames(), 3u);
+  EXPECT_EQ(stereo.frames(), 2u);
 }
 
 TEST(Mixer, OldHandlesTouchNothingAndVoicesRunOut) {

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "sfx/device/parked_stderr.h"
-#include "sfx/mixer.h"
+#include "sfx/mixer_engine.h"
 
 namespace {
 
@@ -31,10 +31,9 @@ class DeviceLock {
 };
 
 // Holds a reference on SDL's audio subsystem from construction to destruction.
-class SdlEngine final : public AudioEngine {
+class SdlEngine final : public MixerEngine {
  public:
-  Mixer mixer;                   // read by the device's thread while it is open
-  SDL_AudioDeviceID device = 0;  // 0 until opened
+  SDL_AudioDeviceID device = 0;  // 0 until opened; reads the mixer on its own thread
 
   ~SdlEngine() override {
     if (device != 0) SDL_CloseAudioDevice(device);  // waits for a running fill_device
@@ -44,15 +43,15 @@ class SdlEngine final : public AudioEngine {
   std::optional<SoundHandle> play(const Sound& sound, double start_s,
                                   std::optional<LoopStretch> loop, float volume_db) override {
     DeviceLock lock(device);
-    return mixer_play(mixer, sound, start_s, loop, volume_db);
+    return MixerEngine::play(sound, start_s, loop, volume_db);
   }
   void stop(SoundHandle handle, float fade_s) override {
     DeviceLock lock(device);
-    mixer_stop(mixer, handle, fade_s);
+    MixerEngine::stop(handle, fade_s);
   }
   void set_volume(SoundHandle handle, float volume_db, float fade_s) override {
     DeviceLock lock(device);
-    mixer_set_volume(mixer, handle, volume_db, fade_s);
+    MixerEngine::set_volume(handle, volume_db, fade_s);
   }
 };
 
