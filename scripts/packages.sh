@@ -2,13 +2,14 @@
 # packages it needs when any are missing (apt-get update once, then one install).
 
 # Everything the game, its tests and its benchmarks build against or run with
-# (the font baker's tests bake a DejaVu face). The delivered fonts come with
+# (the font baker's tests bake a DejaVu face; the window tests ask evilwm, a
+# small window manager, for fullscreen). The delivered fonts come with
 # npm (ensure_command npm npm, in scripts/build_delivery.sh).
 GANTRYBELL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libfreetype-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev evilwm
   fonts-dejavu-core
 )
 

@@ -1,4 +1,5 @@
-// Choosing the window's scale and copying the canvas up to it, block by block.
+// Choosing the window's scale, placing the picture in a window of any size,
+// and copying the canvas up to it, block by block.
 #include "main/window_scale.h"
 
 #include <algorithm>
@@ -77,10 +78,17 @@ void copy_rows(const Canvas& canvas, const PixelTarget& target, uint32_t out_wid
 }
 
 // The loop for each scale, chosen once per copy.
-static_assert(MAX_SCALE == 4, "one loop per scale");
+static_assert(MAX_PICTURE_SCALE == 8, "one loop per scale");
 using CopyRows = void (*)(const Canvas&, const PixelTarget&, uint32_t, uint32_t);
-constexpr CopyRows COPY_ROWS[MAX_SCALE + 1] = {nullptr, copy_rows<1>, copy_rows<2>, copy_rows<3>,
-                                               copy_rows<4>};
+constexpr CopyRows COPY_ROWS[MAX_PICTURE_SCALE + 1] = {
+    nullptr,      copy_rows<1>, copy_rows<2>, copy_rows<3>, copy_rows<4>,
+    copy_rows<5>, copy_rows<6>, copy_rows<7>, copy_rows<8>};
+
+constexpr uint32_t BLACK = 0x000000;
+
+void paint_black(uint32_t* row, uint32_t from, uint32_t to) {
+  if (from < to) std::fill(row + from, row + to, BLACK);
+}
 
 }  // namespace
 
@@ -93,8 +101,45 @@ uint8_t fit_scale(int32_t desktop_width, int32_t desktop_height, uint32_t canvas
   return scale;
 }
 
+Placement place_picture(int32_t surface_width, int32_t surface_height, uint32_t canvas_width,
+                        uint32_t canvas_height) {
+  if (canvas_width == 0 || canvas_height == 0) return {};
+  const int64_t width = std::max(surface_width, 0);
+  const int64_t height = std::max(surface_height, 0);
+  const int64_t fit = std::min(width / canvas_width, height / canvas_height);
+  Placement placement;
+  placement.scale = uint8_t(std::clamp<int64_t>(fit, 1, MAX_PICTURE_SCALE));
+  placement.x = int32_t(std::max<int64_t>(0, (width - int64_t(canvas_width) * placement.scale) / 2));
+  placement.y =
+      int32_t(std::max<int64_t>(0, (height - int64_t(canvas_height) * placement.scale) / 2));
+  return placement;
+}
+
+PixelTarget sub_target(const PixelTarget& target, uint32_t x, uint32_t y) {
+  if (target.pixels == nullptr || x >= target.width || y >= target.height) return {};
+  return {target_row(target, y) + x, target.width - x, target.height - y, target.pitch};
+}
+
+void paint_bars(const PixelTarget& target, const Placement& placement, uint32_t canvas_width,
+                uint32_t canvas_height) {
+  if (target.pixels == nullptr) return;
+  const auto left = std::min(uint32_t(placement.x), target.width);
+  const auto top = std::min(uint32_t(placement.y), target.height);
+  const uint32_t right = left + std::min(canvas_width * placement.scale, target.width - left);
+  const uint32_t bottom = top + std::min(canvas_height * placement.scale, target.height - top);
+  for (uint32_t y = 0; y < target.height; ++y) {
+    uint32_t* row = target_row(target, y);
+    if (y < top || y >= bottom) {
+      paint_black(row, 0, target.width);
+    } else {
+      paint_black(row, 0, left);
+      paint_black(row, right, target.width);
+    }
+  }
+}
+
 void copy_scaled(const Canvas& canvas, uint8_t scale, const PixelTarget& target) {
-  if (scale < 1 || scale > MAX_SCALE || target.pixels == nullptr) return;
+  if (scale < 1 || scale > MAX_PICTURE_SCALE || target.pixels == nullptr) return;
   const uint32_t out_width = std::min(canvas.width * scale, target.width);
   const uint32_t out_height = std::min(canvas.height * scale, target.height);
   if (out_width == 0 || out_height == 0) return;

@@ -44,7 +44,7 @@ void expect_blocks(const Canvas& canvas, uint8_t scale, const Surface& surface) 
 
 TEST(CopyScaled, EveryCanvasPixelBecomesAWholeBlock) {
   const Canvas canvas = numbered_canvas(13, 5);
-  for (uint8_t scale = 1; scale <= MAX_SCALE; ++scale) {
+  for (uint8_t scale = 1; scale <= MAX_PICTURE_SCALE; ++scale) {
     Surface surface(13 * scale, 5 * scale, 13 * scale + 3);  // padded rows
     copy_scaled(canvas, scale, surface.target);
     expect_blocks(canvas, scale, surface);
@@ -74,10 +74,57 @@ TEST(CopyScaled, ASmallerTargetGetsThePartThatFits) {
 
 TEST(CopyScaled, AScaleOutOfRangeWritesNothing) {
   const Canvas canvas = numbered_canvas(4, 4);
-  for (uint8_t scale : {0, 5}) {
+  for (uint8_t scale : {0, MAX_PICTURE_SCALE + 1}) {
     Surface surface(20, 20, 20);
     copy_scaled(canvas, scale, surface.target);
     for (uint32_t pixel : surface.pixels) ASSERT_EQ(pixel, SENTINEL);
+  }
+}
+
+TEST(PlacePicture, LargestWholeScaleThatFitsCentred) {
+  struct Case {
+    int32_t width, height;
+    Placement placement;
+  };
+  const Case cases[] = {
+      {960, 540, {1, 0, 0}},
+      {1919, 1080, {1, 479, 270}},   // one pixel short of doubling
+      {1920, 1080, {2, 0, 0}},       // a 1920 x 1080 screen, filled
+      {2100, 1200, {2, 90, 60}},     // a resized window
+      {2560, 1440, {2, 320, 180}},
+      {2000, 2000, {2, 40, 460}},    // the narrower side decides
+      {3840, 2160, {4, 0, 0}},
+      {7680, 4320, {8, 0, 0}},
+      {9000, 6000, {8, 660, 840}},   // never beyond the largest picture scale
+      {800, 600, {1, 0, 30}},        // smaller than the canvas: its top-left part
+      {0, 0, {1, 0, 0}},
+      {-5, 4000, {1, 0, 1730}},
+  };
+  for (const Case& c : cases) {
+    const Placement got = place_picture(c.width, c.height);
+    EXPECT_EQ(got, c.placement) << c.width << " x " << c.height << ": scale " << int(got.scale)
+                                << " at " << got.x << ", " << got.y;
+  }
+}
+
+// Bars black, the picture's blocks in place, padding untouched: a 13 x 5
+// canvas doubled in a 31 x 14 surface sits at (2, 2) with bars on every side.
+TEST(PaintBars, BarsAroundThePlacedPictureAndNothingElse) {
+  const Canvas canvas = numbered_canvas(13, 5);
+  Surface surface(31, 14, 33);
+  const Placement placement = place_picture(31, 14, 13, 5);
+  ASSERT_EQ(placement, (Placement{2, 2, 2}));
+  paint_bars(surface.target, placement, 13, 5);
+  copy_scaled(canvas, placement.scale, sub_target(surface.target, 2, 2));
+  for (uint32_t y = 0; y <= 14; ++y) {
+    for (uint32_t x = 0; x < 33; ++x) {
+      uint32_t want = SENTINEL;  // padding and the row past the surface
+      if (x < 31 && y < 14) {
+        const bool picture = x >= 2 && x < 28 && y >= 2 && y < 12;
+        want = picture ? canvas.pixels[size_t((y - 2) / 2) * 13 + (x - 2) / 2] : 0x000000;
+      }
+      ASSERT_EQ(surface.at(x, y), want) << x << ", " << y;
+    }
   }
 }
 

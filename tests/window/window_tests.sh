@@ -75,6 +75,48 @@ click_changes_title() {
   fail "a click on Start the week changed only ${changed:-0} pixels"
 }
 
+# The client area of $win is WIDTH x HEIGHT within a few seconds (a window
+# manager answers a fullscreen request in its own time).
+wait_client_size() {
+  for _ in $(seq 1 50); do
+    xwininfo -id "$win" | grep -q "Width: $1\$" && xwininfo -id "$win" | grep -q "Height: $2\$" &&
+      return 0
+    sleep 0.1
+  done
+  expect_client_size "$1" "$2"
+}
+
+# Where $win's client area sits on the screen, as "X Y".
+window_place() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
+}
+
+# The title sheet's paper, at canvas pixel (240, 400), shows at window pixel
+# (X, Y) of IMAGE: the title is up and no week has started.
+TITLE_PAPER=EADBB8
+paper_at() { convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
+expect_title() {
+  [ "$(paper_at "$1" "$2" "$3")" = "$TITLE_PAPER" ] || fail "$(basename "$1") no longer shows the title"
+}
+
+# After a click, the week starts: within a few frames the title's paper at
+# window pixel (X, Y) gives way to the night card's stage.
+expect_week_started() {
+  for _ in $(seq 1 20); do
+    sleep 0.25
+    shot "$work/after.png"
+    [ "$(paper_at "$work/after.png" "$1" "$2")" != "$TITLE_PAPER" ] && return 0
+  done
+  fail "a click on Start the week did not start it"
+}
+
+# Every pixel of a region of IMAGE (WxH+X+Y) is black.
+expect_black() {
+  local brightest
+  brightest=$(convert "$1" -crop "$2" +repage -format '%[max]' info:)
+  [ "$brightest" = 0 ] || fail "the bar $2 of $(basename "$1") is not black ($brightest)"
+}
+
 focus_and_key() {
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   sleep 0.2
@@ -185,6 +227,58 @@ case $case_name in
     # off the canvas's right edge and would start nothing.
     click_changes_title 960 478 4000
     expect_doubled "$work/after.png"   # the night card's lettering too
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
+  fullscreen)
+    # A 1920 x 1080 screen with a window manager. Either key fills it with the
+    # picture doubled, and gives the 960 x 540 window back where it was; the
+    # Return of Alt+Return is the window's, so the week does not start.
+    start_game
+    place=$(window_place)
+    for key in F11 alt+Return; do
+      focus_and_key "$key"
+      wait_client_size 1920 1080
+      sleep 0.3
+      shot "$work/full.png"
+      expect_doubled "$work/full.png"
+      expect_title "$work/full.png" 480 800
+      if [ "$key" = alt+Return ]; then
+        # "Start the week" at twice its canvas position starts the week.
+        xdotool mousemove --window "$win" 960 478 click 1
+        expect_week_started 480 800
+      fi
+      focus_and_key "$key"
+      wait_client_size 960 540
+      [ "$(window_place)" = "$place" ] || fail "$key gave the window back at $(window_place), not $place"
+    done
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
+  resized)
+    # Made larger by hand, 2100 x 1200 holds the picture doubled with bars of
+    # 90 and 60 pixels: the same title sheet, crisp, centred, and clicked where
+    # it shows.
+    start_game
+    xdotool mousemove --window "$win" 10 10   # off the menu, so no line is lit
+    sleep 0.3
+    shot "$work/small.png"
+    xdotool windowmove "$win" 0 0 windowsize "$win" 2100 1200   # all of it on the screen
+    wait_client_size 2100 1200
+    sleep 0.3
+    shot "$work/large.png"
+    for bar in 90x1200+0+0 90x1200+2010+0 2100x60+0+0 2100x60+0+1140; do
+      expect_black "$work/large.png" "$bar"
+    done
+    convert "$work/large.png" -crop 1920x1080+90+60 +repage "$work/picture.png"
+    expect_doubled "$work/picture.png"
+    # The sheet itself, without the flickering lamp beside it.
+    convert "$work/picture.png" -sample 50% -crop 580x390+190+40 +repage "$work/sheet-large.png"
+    convert "$work/small.png" -crop 580x390+190+40 +repage "$work/sheet-small.png"
+    differ=$(differing_pixels "$work/sheet-small.png" "$work/sheet-large.png")
+    [ "$differ" = 0 ] || fail "the doubled title sheet differs from the window's in $differ pixels"
+    xdotool mousemove --window "$win" $((90 + 960)) $((60 + 478)) click 1
+    expect_week_started $((90 + 480)) $((60 + 800))
     "$send_close" "$win"
     expect_exit 0
     ;;
