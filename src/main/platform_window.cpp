@@ -21,6 +21,7 @@ struct PlatformWindow {
   // the picture's rectangle changes from frame to frame.
   const SDL_Surface* painted_surface = nullptr;
   bool repaint_all = true;
+  ShownPicture shown;  // the canvas as the surface holds it
   bool open = true;
   std::array<KeyState, KEY_COUNT> keys{};
   // Keys whose press the window took for itself (Return in Alt+Return): the
@@ -57,19 +58,28 @@ uint8_t scale_for_desktop(int32_t width, int32_t height) {
   return fit_scale(usable.w, usable.h, uint32_t(width), uint32_t(height));
 }
 
-// Copies the canvas into the window surface at the placement's scale and
+// The rectangle of the surface that the canvas box covers at the placement,
+// cut to the surface.
+SDL_Rect surface_rect(const PixelBox& box, const Placement& placement, const SDL_Surface& surface) {
+  const int left = placement.x + int(box.left) * placement.scale;
+  const int top = placement.y + int(box.top) * placement.scale;
+  return {left, top, std::min(int(box.right - box.left) * placement.scale, surface.w - left),
+          std::min(int(box.bottom - box.top) * placement.scale, surface.h - top)};
+}
+
+// Copies the canvas box into the window surface at the placement's scale and
 // corner, painting the bars first when they are due: our own block copy when
 // the surface has the canvas's pixel layout (the usual case), else SDL's
-// scaler, which converts on the way.
-bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface,
-                     const Placement& placement, bool paint_around) {
+// scaler, which converts on the way (the whole picture, to keep it simple).
+bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, const PixelBox& box,
+                     SDL_Surface& surface, const Placement& placement, bool paint_around) {
   if (surface.format->format == SDL_PIXELFORMAT_XRGB8888) {
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
     const PixelTarget whole{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
                             uint32_t(surface.h), size_t(surface.pitch)};
     if (paint_around) paint_bars(whole, placement, canvas.width, canvas.height);
-    copy_scaled(canvas, placement.scale,
-                sub_target(whole, uint32_t(placement.x), uint32_t(placement.y)));
+    const SDL_Rect at = surface_rect(box, placement, surface);
+    copy_scaled(canvas, box, placement.scale, sub_target(whole, uint32_t(at.x), uint32_t(at.y)));
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     return true;
   }
@@ -89,20 +99,25 @@ bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surfa
   return SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &picture) == 0;
 }
 
-// Puts the canvas on screen: the whole surface when it is new or was
-// uncovered, else only the picture, since the bars have not changed.
+// Puts the canvas on screen. A new, resized or uncovered surface gets its bars
+// and the whole picture; otherwise only the pixels that changed since the
+// last present are copied and sent, and a frame like the last sends nothing.
 bool show_canvas(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface) {
   const Placement placement = place_picture(surface.w, surface.h, canvas.width, canvas.height);
   const bool whole = w.repaint_all || &surface != w.painted_surface || placement != w.placement;
-  if (!copy_to_surface(w, canvas, surface, placement, whole)) return false;
+  const PixelBox changed = take_changes(w.shown, canvas);
+  const PixelBox box = whole ? PixelBox{0, 0, canvas.width, canvas.height} : changed;
+  if (box.empty()) return true;
+  if (!copy_to_surface(w, canvas, box, surface, placement, whole)) {
+    w.repaint_all = true;  // the shown picture is not what the surface holds
+    return false;
+  }
   w.placement = placement;
   w.painted_surface = &surface;
   w.repaint_all = false;
   if (whole) return SDL_UpdateWindowSurface(w.window) == 0;
-  const SDL_Rect picture{placement.x, placement.y,
-                         std::min(int(canvas.width) * placement.scale, surface.w - placement.x),
-                         std::min(int(canvas.height) * placement.scale, surface.h - placement.y)};
-  return SDL_UpdateWindowSurfaceRects(w.window, &picture, 1) == 0;
+  const SDL_Rect rect = surface_rect(box, placement, surface);
+  return SDL_UpdateWindowSurfaceRects(w.window, &rect, 1) == 0;
 }
 
 // F11, or Alt with either Return key: the window's own, never the game's.

@@ -62,16 +62,16 @@ void widen_row(const uint32_t* source, uint32_t* out, uint32_t out_width) {
   for (uint32_t i = whole * S; i < out_width; ++i) out[i] = source[i / S];
 }
 
-// Each canvas row is widened once into the first row of its blocks; the other
-// S - 1 rows are copies of that row, still warm in the cache.
+// Each canvas row of the box is widened once into the first row of its
+// blocks; the other S - 1 rows are copies of that row, still warm in the cache.
 template <uint32_t S>
-void copy_rows(const Canvas& canvas, const PixelTarget& target, uint32_t out_width,
-               uint32_t out_height) {
+void copy_rows(const Canvas& canvas, const PixelBox& box, const PixelTarget& target,
+               uint32_t out_width, uint32_t out_height) {
   const size_t row_bytes = size_t(out_width) * sizeof(uint32_t);
   uint32_t y = 0;
-  for (uint32_t row = 0; y < out_height; ++row) {
+  for (uint32_t row = box.top; y < out_height; ++row) {
     uint32_t* first = target_row(target, y++);
-    widen_row<S>(canvas.pixels.data() + size_t(row) * canvas.width, first, out_width);
+    widen_row<S>(canvas.pixels.data() + size_t(row) * canvas.width + box.left, first, out_width);
     for (uint32_t k = 1; k < S && y < out_height; ++k)
       std::memcpy(target_row(target, y++), first, row_bytes);
   }
@@ -79,7 +79,7 @@ void copy_rows(const Canvas& canvas, const PixelTarget& target, uint32_t out_wid
 
 // The loop for each scale, chosen once per copy.
 static_assert(MAX_PICTURE_SCALE == 8, "one loop per scale");
-using CopyRows = void (*)(const Canvas&, const PixelTarget&, uint32_t, uint32_t);
+using CopyRows = void (*)(const Canvas&, const PixelBox&, const PixelTarget&, uint32_t, uint32_t);
 constexpr CopyRows COPY_ROWS[MAX_PICTURE_SCALE + 1] = {
     nullptr,      copy_rows<1>, copy_rows<2>, copy_rows<3>, copy_rows<4>,
     copy_rows<5>, copy_rows<6>, copy_rows<7>, copy_rows<8>};
@@ -88,6 +88,24 @@ constexpr uint32_t BLACK = 0x000000;
 
 void paint_black(uint32_t* row, uint32_t from, uint32_t to) {
   if (from < to) std::fill(row + from, row + to, BLACK);
+}
+
+// The first and one past the last pixel at which two rows of `width` differ:
+// a chunk of pixels at a time, where memcmp is quick, then pixel by pixel.
+constexpr uint32_t SCAN_CHUNK = 16;
+
+std::pair<uint32_t, uint32_t> differing_span(const uint32_t* a, const uint32_t* b, uint32_t width) {
+  constexpr size_t chunk_bytes = SCAN_CHUNK * sizeof(uint32_t);
+  uint32_t first = 0;
+  while (first + SCAN_CHUNK <= width && std::memcmp(a + first, b + first, chunk_bytes) == 0)
+    first += SCAN_CHUNK;
+  while (first < width && a[first] == b[first]) ++first;
+  uint32_t end = width;
+  while (end >= first + SCAN_CHUNK &&
+         std::memcmp(a + end - SCAN_CHUNK, b + end - SCAN_CHUNK, chunk_bytes) == 0)
+    end -= SCAN_CHUNK;
+  while (end > first && a[end - 1] == b[end - 1]) --end;
+  return {first, end};
 }
 
 }  // namespace
@@ -138,10 +156,37 @@ void paint_bars(const PixelTarget& target, const Placement& placement, uint32_t 
   }
 }
 
+PixelBox take_changes(ShownPicture& shown, const Canvas& canvas) {
+  const PixelBox whole{0, 0, canvas.width, canvas.height};
+  if (shown.pixels.size() != canvas.pixels.size()) {
+    shown.pixels = canvas.pixels;
+    return whole;
+  }
+  PixelBox box{canvas.width, canvas.height, 0, 0};
+  const size_t row_bytes = size_t(canvas.width) * sizeof(uint32_t);
+  for (uint32_t y = 0; y < canvas.height; ++y) {
+    const uint32_t* now = canvas.pixels.data() + size_t(y) * canvas.width;
+    uint32_t* before = shown.pixels.data() + size_t(y) * canvas.width;
+    if (std::memcmp(now, before, row_bytes) == 0) continue;
+    const auto [first, end] = differing_span(now, before, canvas.width);
+    box = {std::min(box.left, first), std::min(box.top, y), std::max(box.right, end), y + 1};
+    std::memcpy(before + first, now + first, size_t(end - first) * sizeof(uint32_t));
+  }
+  return box.empty() ? PixelBox{} : box;
+}
+
 void copy_scaled(const Canvas& canvas, uint8_t scale, const PixelTarget& target) {
+  copy_scaled(canvas, PixelBox{0, 0, canvas.width, canvas.height}, scale, target);
+}
+
+void copy_scaled(const Canvas& canvas, const PixelBox& box, uint8_t scale,
+                 const PixelTarget& target) {
   if (scale < 1 || scale > MAX_PICTURE_SCALE || target.pixels == nullptr) return;
-  const uint32_t out_width = std::min(canvas.width * scale, target.width);
-  const uint32_t out_height = std::min(canvas.height * scale, target.height);
+  const PixelBox cut{box.left, box.top, std::min(box.right, canvas.width),
+                     std::min(box.bottom, canvas.height)};
+  if (cut.empty()) return;
+  const uint32_t out_width = std::min((cut.right - cut.left) * scale, target.width);
+  const uint32_t out_height = std::min((cut.bottom - cut.top) * scale, target.height);
   if (out_width == 0 || out_height == 0) return;
-  COPY_ROWS[scale](canvas, target, out_width, out_height);
+  COPY_ROWS[scale](canvas, cut, target, out_width, out_height);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/canvas/canvas.h"
 
@@ -57,8 +58,36 @@ PixelTarget sub_target(const PixelTarget& target, uint32_t x, uint32_t y);
 void paint_bars(const PixelTarget& target, const Placement& placement,
                 uint32_t canvas_width = CANVAS_WIDTH, uint32_t canvas_height = CANVAS_HEIGHT);
 
+// A box of canvas pixels: left <= x < right, top <= y < bottom.
+struct PixelBox {
+  uint32_t left = 0;
+  uint32_t top = 0;
+  uint32_t right = 0;
+  uint32_t bottom = 0;
+
+  bool empty() const { return left >= right || top >= bottom; }
+  bool operator==(const PixelBox&) const = default;
+};
+
+// The canvas as the window last showed it, so that a present copies only what
+// changed: on a still title that is a flickering lamp, not 2 MB (8 MB at
+// scale 2) of pixels.
+struct ShownPicture {
+  std::vector<uint32_t> pixels;  // empty until the first present; allocated once
+};
+
+// The smallest box holding every canvas pixel that differs from the shown
+// picture (empty when none does; the whole canvas the first time), and the
+// canvas becomes the shown picture.
+PixelBox take_changes(ShownPicture& shown, const Canvas& canvas);
+
 // Copies every canvas pixel to a scale x scale block of the target (1 <= scale
-// <= MAX_PICTURE_SCALE), top-left aligned, with no smoothing. A target smaller than the
-// scaled canvas gets the part that fits; pixels beyond the scaled canvas and
-// the padding of each row are left alone. Allocates nothing.
+// <= MAX_PICTURE_SCALE), top-left aligned, with no smoothing. A target smaller
+// than the scaled canvas gets the part that fits; pixels beyond the scaled
+// canvas and the padding of each row are left alone. Allocates nothing.
 void copy_scaled(const Canvas& canvas, uint8_t scale, const PixelTarget& target);
+
+// The same for the pixels of `box` alone (cut to the canvas): the target's
+// top-left pixel is the box's top-left block.
+void copy_scaled(const Canvas& canvas, const PixelBox& box, uint8_t scale,
+                 const PixelTarget& target);

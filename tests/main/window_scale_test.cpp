@@ -81,6 +81,44 @@ TEST(CopyScaled, AScaleOutOfRangeWritesNothing) {
   }
 }
 
+// 45 pixels wide: rows are scanned sixteen pixels at a time, then one by one.
+TEST(TakeChanges, TheBoxAroundWhatChangedSinceTheLastPresent) {
+  Canvas canvas = numbered_canvas(45, 5);
+  ShownPicture shown;
+  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{0, 0, 45, 5}));  // nothing shown yet
+  EXPECT_TRUE(take_changes(shown, canvas).empty());
+  const auto change = [&canvas](uint32_t x, uint32_t y) { canvas.pixels[y * 45 + x] ^= 1; };
+  change(33, 1);
+  change(17, 3);
+  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{17, 1, 34, 4}));
+  EXPECT_EQ(shown.pixels, canvas.pixels);
+  change(44, 4);  // the last pixel
+  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{44, 4, 45, 5}));
+  change(0, 0);
+  change(15, 0);
+  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{0, 0, 16, 1}));
+}
+
+// Frame after frame, copying only the changed box leaves the window exactly as
+// a copy of the whole canvas would, at every scale.
+TEST(TakeChanges, CopyingTheChangedBoxEqualsCopyingEverything) {
+  for (uint8_t scale = 1; scale <= 3; ++scale) {
+    Canvas canvas = numbered_canvas(45, 5);
+    ShownPicture shown;
+    Surface step_by_step(45 * scale, 5 * scale, 45 * scale + 2);
+    Surface whole(45 * scale, 5 * scale, 45 * scale + 2);
+    const std::vector<std::vector<uint32_t>> frames = {{}, {0}, {7, 8, 60}, {224}, {}, {46, 170}};
+    for (const auto& changed : frames) {
+      for (uint32_t i : changed) canvas.pixels[i] += 0x100;
+      const PixelBox box = take_changes(shown, canvas);
+      copy_scaled(canvas, box, scale,
+                  sub_target(step_by_step.target, box.left * scale, box.top * scale));
+      copy_scaled(canvas, scale, whole.target);
+      ASSERT_EQ(step_by_step.pixels, whole.pixels) << "scale " << int(scale);
+    }
+  }
+}
+
 TEST(PlacePicture, LargestWholeScaleThatFitsCentred) {
   struct Case {
     int32_t width, height;
