@@ -20,6 +20,11 @@ GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # game runs without them, on its synthesised sounds.
 GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth timgm6mb-soundfont espeak-ng)
 
+# What scripts/package.sh and its test need to make and check the Debian
+# package: dpkg-shlibdeps for the dependencies, file for CPack's look at the
+# program, and the desktop entry's and the metainfo's validators.
+GANTRYBELL_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+
 # Prints the packages of the arguments that are not installed.
 missing_packages() {
   local pkg
