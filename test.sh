@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests in a
-# normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build,
-# and the program's own self-test, both with the delivered fonts and sounds
+# normal build (g++) and in an AddressSanitizer + UndefinedBehaviorSanitizer
+# build (clang, which so proves that every target builds with both
+# compilers), and the program's own self-test, both with the delivered files
 # next to it (built by scripts/build_delivery.sh; the sanitizer build reuses
 # the normal build's caches) and without any delivered files; then a short
-# smoke run of every fuzz target (built with clang). Exits non-zero on any
-# failure.
+# smoke run of every fuzz target, built in the sanitizer build. Exits non-zero
+# on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -19,15 +20,16 @@ cmake --build build -j "$jobs"
 scripts/build_delivery.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGANTRYBELL_SANITIZE=ON
-cmake --build build-asan -j "$jobs"
-scripts/build_delivery.sh build-asan build/font-cache build/sound-cache
+echo "== sanitizer build (clang: every target, the fuzz targets among them)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DGANTRYBELL_FUZZ=ON
+cmake --build build-fuzz -j "$jobs"
+scripts/build_delivery.sh build-fuzz build/font-cache build/sound-cache
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
 
-echo "== fuzz smoke (clang)"
+echo "== fuzz smoke"
 tests/fuzz/fuzz.sh smoke
 
 echo "all tests passed"

@@ -1,9 +1,15 @@
-# gantrybell_module(<name> DEPS <targets...>)
-# Builds every .cpp in the calling folder (not its subfolders) into the static
-# library <name>, with include root src/ so headers are named "module/file.h".
+# gantrybell_module(<name> DEPS <targets...> [ROOMS <subfolders...>])
+# Builds every .cpp in the calling folder and in the named subfolders (the
+# rooms of a large module; other subfolders are libraries of their own) into
+# the static library <name>, with include root src/ so headers are named
+# "module/file.h" or "module/room/file.h".
 function(gantrybell_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(M "" "" "DEPS;ROOMS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(room IN LISTS M_ROOMS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     # A module that is still all headers.
     add_library(${name} INTERFACE)

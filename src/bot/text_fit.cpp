@@ -2,10 +2,10 @@
 // functions the drawing itself uses.
 #include "bot/text_fit.h"
 
-#include "render/end_cards.h"
 #include "render/event_memory.h"
-#include "render/house_view.h"
-#include "render/title_sheet.h"
+#include "render/house/house_view.h"
+#include "render/sheets/end_cards.h"
+#include "render/sheets/title_sheet.h"
 #include "sim/content.h"
 #include "text/layout.h"
 

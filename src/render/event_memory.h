@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,6 +32,11 @@ constexpr uint64_t NEVER = uint64_t(INT64_MAX);
 constexpr std::optional<uint64_t> age_since(uint64_t now, uint64_t at) {
   if (at == NEVER || at > now) return std::nullopt;
   return now - at;
+}
+
+// How far a repeating motion is through its cycle: v less its whole part.
+inline float fraction(float v) {
+  return v - std::floor(v);
 }
 
 // Guidance the player has learned, by kind; both trapdoors share one flag.

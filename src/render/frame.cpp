@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/cellar_view.h"
-#include "render/end_cards.h"
+#include "render/cellar/cellar_view.h"
 #include "render/overlays.h"
 #include "render/palette.h"
 #include "render/render_state.h"
-#include "render/stage_view.h"
+#include "render/sheets/end_cards.h"
+#include "render/sheets/title_sheet.h"
+#include "render/stage/stage_view.h"
 #include "render/station_amounts.h"
-#include "render/title_sheet.h"
 #include "sim/show.h"
 #include "ui/gesture_state.h"
 #include "ui/menu.h"

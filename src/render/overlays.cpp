@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "render/cellar_shared.h"
+#include "render/cellar/cellar_shared.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"

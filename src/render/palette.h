@@ -19,4 +19,5 @@ constexpr uint32_t IRON = 0x4C4A46;           // lamp iron, pins, rods and rails
 constexpr uint32_t PLANK = 0x6B4A30;          // shelf planks, platforms and the truck
 constexpr uint32_t ROPE = 0xA88B5A;           // hemp ropes
 constexpr uint32_t GOLD = 0xD2A43C;           // gilt trims, brass rims and knobs
+constexpr uint32_t SKIN = 0xE2B48C;           // faces and hands, on stage and in the endings
 constexpr uint32_t CABBAGE = 0x7FA24A;        // what a sour house throws

@@ -18,10 +18,10 @@
 #include "bot/text_fit.h"
 #include "desk_gfx/pictures.h"
 #include "main/delivery/delivery.h"
-#include "render/end_cards.h"
 #include "render/event_memory.h"
-#include "render/house_view.h"
-#include "render/title_sheet.h"
+#include "render/house/house_view.h"
+#include "render/sheets/end_cards.h"
+#include "render/sheets/title_sheet.h"
 #include "text/layout.h"
 
 namespace fs = std::filesystem;

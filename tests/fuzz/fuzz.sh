@@ -32,8 +32,10 @@ smoke_runs() {
   esac
 }
 
+# The same folder is test.sh's sanitizer build, which builds every target in
+# it: configure it the same way here, or the two would keep rebuilding it.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DGANTRYBELL_FUZZ=ON -DGANTRYBELL_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DGANTRYBELL_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 
 names=()

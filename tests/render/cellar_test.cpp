@@ -8,7 +8,7 @@
 
 #include "paper_prints.h"
 #include "render/canvas/canvas.h"
-#include "render/cellar_view.h"
+#include "render/cellar/cellar_view.h"
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "sim/content.h"

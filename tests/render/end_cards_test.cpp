@@ -1,6 +1,6 @@
 // The night-end card (layout, grade columns, rows, rumour fit, button) and the
 // ending sheet with its four scenes, with the built-in pixel font.
-#include "render/end_cards.h"
+#include "render/sheets/end_cards.h"
 
 #include <gtest/gtest.h>
 

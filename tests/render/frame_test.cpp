@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/cellar_view.h"
+#include "render/cellar/cellar_view.h"
 #include "render/frame.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
-#include "render/stage_view.h"
-#include "render/title_sheet.h"
+#include "render/stage/stage_view.h"
+#include "render/sheets/title_sheet.h"
 #include "render/widgets.h"
 #include "sim/content.h"
 #include "sim/show.h"

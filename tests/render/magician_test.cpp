@@ -1,6 +1,6 @@
 // The magician: where he stands, his poses and drawn figure, the carriers, the
 // false bottom, his shade and ghost, and the effects of sabotage and grades.
-#include "render/magician.h"
+#include "render/stage/magician.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST_F(Magician, FlusteredHeadFloatsAboveTheTiltedBody) {
   // No tilted pose either: the drawn figure, brows knitted and sweating.
   pictures.fennick_poses[1].reset();
   draw_him(0);
-  EXPECT_EQ(at(445, 114), STAGE_SKIN);
+  EXPECT_EQ(at(445, 114), SKIN);
   EXPECT_EQ(at(458, 110), SWEAT);
   EXPECT_EQ(at(438, 106), INK);  // the left brow
 }
@@ -170,13 +170,13 @@ TEST_F(Magician, DrawnFigureTalksAndCarriesHisCane) {
   EXPECT_EQ(at(445, 122), MOUTH);
   memory.bill_changed_at = NEVER;
   draw_him(0);
-  EXPECT_EQ(at(445, 122), STAGE_SKIN);
+  EXPECT_EQ(at(445, 122), SKIN);
   EXPECT_EQ(at(445, 100), INK);       // the hat's brim, rows 100..103
   EXPECT_EQ(at(437, 96), 0xA8261Eu);  // its band, rows 95..98
 
   show.stage_mood = 0;
   draw_him(12345);  // x 250.12: the cane's gold knob beside his low hand
-  EXPECT_EQ(at(250, 114), STAGE_SKIN);
+  EXPECT_EQ(at(250, 114), SKIN);
   EXPECT_EQ(at(228, 172), GOLD);
 }
 
@@ -215,8 +215,8 @@ TEST_F(Magician, ShoulderedByThreeStagehands) {
   EXPECT_EQ(at(482, 218), MARKER);
   EXPECT_EQ(at(419, 196), INK);  // hair
   EXPECT_EQ(at(471, 196), 0x4C4A46u);
-  EXPECT_EQ(at(471, 202), STAGE_SKIN);
-  EXPECT_EQ(at(445, 84), STAGE_SKIN);  // his own head, 30 px above its place
+  EXPECT_EQ(at(471, 202), SKIN);
+  EXPECT_EQ(at(445, 84), SKIN);  // his own head, 30 px above its place
 }
 
 TEST_F(Magician, ShadeInTheCabinetAndTheAccidentsGhost) {

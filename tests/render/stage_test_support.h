@@ -9,7 +9,7 @@
 #include "desk_gfx/pictures.h"
 #include "render/canvas/canvas.h"
 #include "render/event_memory.h"
-#include "render/stage_parts.h"
+#include "render/stage/stage_parts.h"
 #include "sim/show.h"
 #include "ui/gesture_state.h"
 

@@ -1,5 +1,5 @@
 // The stage's scenery and the stations' effects: exact pixels where a fault would show.
-#include "render/stage_view.h"
+#include "render/stage/stage_view.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +244,7 @@ TEST_F(StageScenery, GaugeChainAndPadlockFollowStanding) {
       {80.0f,
        3,
        {{753, 173, IRON},
-        {757, 135, STAGE_SKIN},
+        {757, 135, SKIN},
         {753, 132, INK},
         {760, 133, INK},
         {751, 139, INK},

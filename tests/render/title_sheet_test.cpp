@@ -1,6 +1,6 @@
 // The title sheet (words, menu hover band, status line, event credit) and the
 // credits sheet with and without the font licence line, with the pixel font.
-#include "render/title_sheet.h"
+#include "render/sheets/title_sheet.h"
 
 #include <gtest/gtest.h>
 

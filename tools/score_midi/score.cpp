@@ -247,7 +247,7 @@ std::variant<Placed, std::string> place_part(const Part& part, const Voice& voic
       continue;
     }
     if (const auto* d = std::find_if(std::begin(DYNAMICS), std::end(DYNAMICS),
-                                     [&](const Dynamic& d) { return d.word == token; });
+                                     [&word = token](const Dynamic& d) { return d.word == word; });
         d != std::end(DYNAMICS)) {
       velocity = d->velocity;
       continue;
@@ -482,8 +482,9 @@ std::variant<Score, std::string> parse_score(std::string_view text) {
   std::map<std::string, std::vector<std::pair<size_t, Placed>>> placed_sections;
   uint32_t tick = 0;
   for (const auto& [line, name] : reader.play) {
-    const auto section = std::find_if(reader.sections.begin(), reader.sections.end(),
-                                      [&](const Section& s) { return s.name == name; });
+    const auto section =
+        std::find_if(reader.sections.begin(), reader.sections.end(),
+                     [&wanted = name](const Section& s) { return s.name == wanted; });
     if (section == reader.sections.end()) return at_line(line, "no section " + name);
     const auto bar_ticks = whole_note_ticks(section->meter);
     if (!bar_ticks) return at_line(section->line, "the meter cannot be counted in ticks");

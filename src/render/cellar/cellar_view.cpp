@@ -1,12 +1,12 @@
 // The cellar view: the brick room, its two lamps, the shelves and their slots,
 // then the stations, the sabotage panel and the trick card in that order.
-#include "render/cellar_view.h"
+#include "render/cellar/cellar_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "render/cellar_shared.h"
+#include "render/cellar/cellar_shared.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"

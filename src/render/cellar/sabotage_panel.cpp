@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string_view>
 
-#include "render/cellar_shared.h"
-#include "render/cellar_view.h"
+#include "render/cellar/cellar_shared.h"
+#include "render/cellar/cellar_view.h"
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "sim/show.h"

@@ -1,13 +1,13 @@
 // The four ending scenes: confetti, the bow, the cabbages and the closed theatre.
-#include "render/ending_scenes.h"
+#include "render/sheets/ending_scenes.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "render/event_memory.h"
 #include "render/palette.h"
 #include "render/sheet_print.h"
-#include "render/stage_parts.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void draw_bow(Canvas& canvas, float t) {
   const PointF shirt[] = {{464.0f, 180.0f}, {477.0f, 180.0f}, {478.0f, 200.0f}, {463.0f, 200.0f}};
   fill_polygon(canvas, shirt, SHIRT);
   fill_disc(canvas, s.x + 9.0f * sb, s.y - 9.0f * cb, 8.5f, INK);
-  fill_disc(canvas, s.x + 9.0f * sb, s.y - 9.0f * cb, 7.0f, STAGE_SKIN);
+  fill_disc(canvas, s.x + 9.0f * sb, s.y - 9.0f * cb, 7.0f, SKIN);
 
   const PointF h{s.x - 6.0f + 10.0f * b, s.y + 24.0f - 4.0f * b};  // the hand with the hat
   draw_line(canvas, s.x, s.y, h.x, h.y, 3.0f, COAT);

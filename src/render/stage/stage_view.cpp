@@ -1,11 +1,11 @@
 // The stage view: scenery, the stations' effects and the magician, back to
 // front, with the house drawn over the curtains and footlights.
-#include "render/stage_view.h"
+#include "render/stage/stage_view.h"
 
-#include "render/house_view.h"
-#include "render/magician.h"
+#include "render/house/house_view.h"
 #include "render/render_state.h"
-#include "render/stage_parts.h"
+#include "render/stage/magician.h"
+#include "render/stage/stage_parts.h"
 #include "render/station_amounts.h"
 
 void draw_stage_view(RenderState& state, Canvas& canvas, const Show& show,

@@ -2,8 +2,8 @@
 // while it is announced and graded, the pinned note while it is rigged.
 #include <algorithm>
 
-#include "render/cellar_shared.h"
-#include "render/cellar_view.h"
+#include "render/cellar/cellar_shared.h"
+#include "render/cellar/cellar_view.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "render/event_memory.h"
-#include "render/house_parts.h"
-#include "render/house_view.h"
+#include "render/house/house_parts.h"
+#include "render/house/house_view.h"
 #include "render/icons.h"
 #include "render/palette.h"
 #include "render/render_state.h"

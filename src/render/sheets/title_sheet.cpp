@@ -1,6 +1,6 @@
 // The title sheet: the playbill's words, the menu with its hover band, the
 // status line and the event credit along the bottom.
-#include "render/title_sheet.h"
+#include "render/sheets/title_sheet.h"
 
 #include <array>
 

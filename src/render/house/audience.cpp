@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "render/event_memory.h"
-#include "render/house_parts.h"
-#include "render/house_view.h"
+#include "render/house/house_parts.h"
+#include "render/house/house_view.h"
 #include "render/palette.h"
 #include "sim/show.h"
 

@@ -1,10 +1,10 @@
 // The house as one layer of the stage, the seats' geometry, and the cabbages a
 // jeering house throws.
-#include "render/house_view.h"
+#include "render/house/house_view.h"
 
 #include <algorithm>
 
-#include "render/house_parts.h"
+#include "render/house/house_parts.h"
 #include "render/palette.h"
 #include "render/render_state.h"
 

@@ -3,29 +3,22 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 #include "render/canvas/canvas.h"
+#include "render/event_memory.h"
 #include "render/palette.h"
 #include "sim/types.h"
 
 struct PictureSet;
-struct EventMemory;
 struct Show;
 
 // Colours the scenery shares with the magician's layers.
 constexpr uint32_t STAGE_FLOOR = 0x7A5534;
-constexpr uint32_t STAGE_SKIN = 0xE2B48C;
 constexpr uint32_t STAGE_WHITE = 0xF4F1EA;
 
 // The stage's rows: 0..235 of the canvas; the stage floor's front edge is row 236.
 constexpr int32_t STAGE_ROWS = 236;
-
-// How far a repeating motion is through its cycle: v less its whole part.
-inline float fraction(float v) {
-  return v - std::floor(v);
-}
 
 // What the stage reads of one frame: the stations' amounts, worked out once.
 struct StageFrame {

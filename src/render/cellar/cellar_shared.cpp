@@ -1,5 +1,5 @@
 // Small pieces the cellar's room, machines, trick card and guidance hint share.
-#include "render/cellar_shared.h"
+#include "render/cellar/cellar_shared.h"
 
 #include <algorithm>
 

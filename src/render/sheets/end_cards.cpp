@@ -1,14 +1,14 @@
 // The night-end card with its tally and rumour, and the ending sheet.
-#include "render/end_cards.h"
+#include "render/sheets/end_cards.h"
 
 #include <array>
 #include <cmath>
 #include <string_view>
 
-#include "render/ending_scenes.h"
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "render/sheet_print.h"
+#include "render/sheets/ending_scenes.h"
 #include "sim/content.h"
 #include "sim/show.h"
 #include "ui/hotspots.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "desk_gfx/pictures.h"
-#include "render/stage_parts.h"
+#include "render/stage/stage_parts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "render/sheet_print.h"
-#include "render/title_sheet.h"
+#include "render/sheets/title_sheet.h"
 #include "ui/hotspots.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The magician himself: his place, his poses or drawn figure, the carriers of
 // the shouldered ending, his shade and the accident's ghost.
-#include "render/magician.h"
+#include "render/stage/magician.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "desk_gfx/pictures.h"
 #include "render/event_memory.h"
-#include "render/stage_parts.h"
+#include "render/stage/stage_parts.h"
 #include "sim/show.h"
 
 namespace {
@@ -66,7 +66,7 @@ void draw_carriers(Canvas& canvas, float mx, float my) {
     const int32_t body_top = trunc_i32(hy) + 6;
     fill_rect(canvas, trunc_i32(cx) - 11, body_top, 22, CARRIERS_FEET_ROW + 1 - body_top, c.body);
     fill_disc(canvas, cx, hy, 10.5f, INK);
-    fill_disc(canvas, cx, hy, 9.0f, STAGE_SKIN);
+    fill_disc(canvas, cx, hy, 9.0f, SKIN);
     fill_ellipse(canvas, cx, hy - 6.0f, 9.0f, 4.0f, c.hair);
   }
 }
@@ -138,7 +138,7 @@ void draw_legs_and_coat(Canvas& canvas, float x, float y, float stride) {
 
 void draw_head(Canvas& canvas, float x, float y, uint8_t mood, float t, bool talks) {
   fill_disc(canvas, x, y - 104.0f, 13.5f, INK);
-  fill_disc(canvas, x, y - 104.0f, 12.0f, STAGE_SKIN);
+  fill_disc(canvas, x, y - 104.0f, 12.0f, SKIN);
   fill_disc(canvas, x - 4.0f, y - 107.0f, 1.6f, INK);
   fill_disc(canvas, x + 4.0f, y - 107.0f, 1.6f, INK);
   if (mood == 1) {  // knitted brows and a drop of sweat running down

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "desk_gfx/pictures.h"
-#include "render/magician.h"
-#include "render/stage_parts.h"
+#include "render/stage/magician.h"
+#include "render/stage/stage_parts.h"
 #include "sim/show.h"
 
 namespace {
@@ -41,7 +41,7 @@ void draw_gauge(Canvas& canvas, float standing) {
 // His face in the cabinet when no painted shade of him was delivered.
 void draw_face(Canvas& canvas) {
   fill_disc(canvas, 757.0f, 135.0f, 10.5f, INK);
-  fill_disc(canvas, 757.0f, 135.0f, 9.0f, STAGE_SKIN);
+  fill_disc(canvas, 757.0f, 135.0f, 9.0f, SKIN);
   draw_line(canvas, 751.0f, 139.0f, 763.0f, 139.0f, 2.0f, INK);  // thirteen dots of mouth
   fill_rect(canvas, 753, 132, 2, 2, INK);
   fill_rect(canvas, 759, 132, 2, 2, INK);

@@ -7,7 +7,7 @@
 #include "desk_gfx/pictures.h"
 #include "render/event_memory.h"
 #include "render/icons.h"
-#include "render/stage_parts.h"
+#include "render/stage/stage_parts.h"
 #include "sim/show.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "render/event_memory.h"
 #include "render/icons.h"
-#include "render/magician.h"
-#include "render/stage_parts.h"
+#include "render/stage/magician.h"
+#include "render/stage/stage_parts.h"
 #include "sim/content.h"
 #include "sim/show.h"
 

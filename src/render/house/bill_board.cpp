@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "render/event_memory.h"
-#include "render/house_parts.h"
+#include "render/house/house_parts.h"
 #include "render/palette.h"
 #include "render/render_state.h"
 #include "render/sheet_print.h"
