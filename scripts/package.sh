@@ -20,10 +20,11 @@ ensure_packages "${GANTRYBELL_PACKAGES[@]}" "${GANTRYBELL_PACKAGING_PACKAGES[@]}
 if [ -z "$build" ]; then
   build=build-release
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGANTRYBELL_BENCH=OFF
-  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target gantrybell
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target gantrybell icons
   scripts/build_delivery.sh "$build"
 fi
-[ -x "$build/src/main/gantrybell" ] || { echo "no program in $build: build it first" >&2; exit 1; }
+[ -x "$build/src/main/gantrybell" ] && [ -d "$build/packaging/icons" ] ||
+  { echo "no program or no icons in $build: build the targets gantrybell and icons first" >&2; exit 1; }
 
 mkdir -p "$out"
 stage=$(mktemp -d)
