@@ -5,8 +5,8 @@
 #
 # Set by the caller: GAME_FOLDER (the program's folder in the build, where
 # scripts/build_delivery.sh puts the delivery), GAME_DIR (the game folder in the
-# package, e.g. opt/gantrybell), DOC_DIR, COPYRIGHT_TEMPLATE, GAME_LICENSE and
-# GAME_LICENSE_TEXT.
+# package, e.g. opt/gantrybell), DOC_DIR, COPYRIGHT_TEMPLATE, GAME_LICENSE,
+# GAME_LICENSE_TEXT and WORK_FOLDER (where the copyright file is written first).
 
 # file(INSTALL) adds DESTDIR itself.
 set(root "${CMAKE_INSTALL_PREFIX}")
@@ -96,8 +96,8 @@ function(write_copyright)
   as_continuation("${GAME_LICENSE_TEXT}" GAME_LICENSE_TEXT)
   file(READ "${COPYRIGHT_TEMPLATE}" template)
   string(CONFIGURE "${template}" copyright @ONLY)
-  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/copyright" "${copyright}")
-  file(INSTALL "${CMAKE_CURRENT_BINARY_DIR}/copyright" DESTINATION "${root}/${DOC_DIR}")
+  file(WRITE "${WORK_FOLDER}/copyright" "${copyright}")
+  file(INSTALL "${WORK_FOLDER}/copyright" DESTINATION "${root}/${DOC_DIR}")
 endfunction()
 
 if(EXISTS "${GAME_FOLDER}/desk-delivery.json")

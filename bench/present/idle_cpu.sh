@@ -40,6 +40,6 @@ game1=$(ticks "$pid") server1=$(ticks "$server") waits1=$(waits "$pid") end=$(da
 
 awk -v hz="$(getconf CLK_TCK)" -v t="$(echo "$end - $start" | bc -l)" -v s="$scale" \
     -v g=$((game1 - game0)) -v x=$((server1 - server0)) -v w=$((waits1 - waits0)) 'BEGIN {
-  printf "title at --scale %s for %.0f s: game %.1f %% of a core (the frame loop slept %.0f times a second), X server %.1f %%\n",
+  printf "title at --scale %s for %.0f s: game %.1f %% of a core (its main thread waited %.0f times a second), X server %.1f %%\n",
          s, t, 100 * g / hz / t, w / t, 100 * x / hz / t
 }'

@@ -17,8 +17,8 @@ struct PlatformWindow {
   SDL_Surface* canvas_surface = nullptr;  // wraps the canvas's pixels for SDL's own scaler
   const uint32_t* canvas_pixels = nullptr;
   // The window surface whose bars are painted, and whether the whole of it
-  // must be sent again (new, resized, or uncovered on screen); otherwise only
-  // the picture's rectangle changes from frame to frame.
+  // must be painted and sent again (new, resized, or uncovered on screen);
+  // otherwise a present sends only what changed in the picture.
   const SDL_Surface* painted_surface = nullptr;
   bool repaint_all = true;
   ShownPicture shown;  // the canvas as the surface holds it
