@@ -7,9 +7,11 @@
 // real window with everything SDL and the X server add.
 //
 // Goals: at scale 2 a whole copy costs no more than about four memsets of the
-// canvas, and presenting a title frame a small part of composing it. Bytes
-// per second are counted in canvas bytes throughout, so the figures compare
-// directly.
+// canvas, and presenting a title frame less than a whole copy. At scale 1
+// finding what changed costs about what copying everything does; it pays off
+// in the X server, which is sent a tenth of the pixels (see idle_cpu.sh).
+// Bytes per second are counted in canvas bytes throughout, so the figures
+// compare directly.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
