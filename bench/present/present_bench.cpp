@@ -138,21 +138,21 @@ const std::vector<Canvas>& title_frames() {
 struct Presenter {
   SDL_Surface* window;
   PixelTarget target;
+  Placement placement;
   ShownPicture shown;
-  uint8_t scale;
+  bool first = true;
+  uint64_t copied = 0;  // canvas pixels copied, over all presents but the first
 
-  explicit Presenter(uint8_t s) : window(window_surface(s)), scale(s) {
+  explicit Presenter(uint8_t scale) : window(window_surface(scale)), placement{scale, 0, 0} {
     target = {static_cast<uint32_t*>(window->pixels), uint32_t(window->w), uint32_t(window->h),
               size_t(window->pitch)};
   }
   ~Presenter() { SDL_FreeSurface(window); }
 
-  uint64_t copied = 0;  // canvas pixels copied, over all presents
-
   void present(const Canvas& canvas) {
-    const PixelBox box = take_changes(shown, canvas);
-    copy_scaled(canvas, box, scale, sub_target(target, box.left * scale, box.top * scale));
-    copied += uint64_t(box.right - box.left) * (box.bottom - box.top);
+    const PixelBox box = update_picture(shown, canvas, target, placement, first);
+    if (!first) copied += uint64_t(box.right - box.left) * (box.bottom - box.top);
+    first = false;
   }
 
   // The share of the canvas a present copied, on average.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "main/window_scale.h"
 #include "sfx/device/parked_stderr.h"
@@ -21,7 +22,7 @@ struct PlatformWindow {
   // otherwise a present sends only what changed in the picture.
   const SDL_Surface* painted_surface = nullptr;
   bool repaint_all = true;
-  ShownPicture shown;  // the canvas as the surface holds it
+  ShownPicture shown;  // what the surface shows, for finding what changed
   bool open = true;
   std::array<KeyState, KEY_COUNT> keys{};
   // Keys whose press the window took for itself (Return in Alt+Return): the
@@ -67,21 +68,20 @@ SDL_Rect surface_rect(const PixelBox& box, const Placement& placement, const SDL
           std::min(int(box.bottom - box.top) * placement.scale, surface.h - top)};
 }
 
-// Copies the canvas box into the window surface at the placement's scale and
-// corner, painting the bars first when they are due: our own block copy when
-// the surface has the canvas's pixel layout (the usual case), else SDL's
-// scaler, which converts on the way (the whole picture, to keep it simple).
-bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, const PixelBox& box,
-                     SDL_Surface& surface, const Placement& placement, bool paint_around) {
+// Brings the window surface up to the canvas and returns the canvas box that
+// changed: our own copy of what changed when the surface has the canvas's
+// pixel layout (the usual case), else SDL's scaler, which converts on the way
+// (the whole picture every time, to keep that rare case simple).
+std::optional<PixelBox> copy_to_surface(PlatformWindow& w, const Canvas& canvas,
+                                        SDL_Surface& surface, const Placement& placement,
+                                        bool repaint) {
   if (surface.format->format == SDL_PIXELFORMAT_XRGB8888) {
-    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
-    const PixelTarget whole{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
-                            uint32_t(surface.h), size_t(surface.pitch)};
-    if (paint_around) paint_bars(whole, placement, canvas.width, canvas.height);
-    const SDL_Rect at = surface_rect(box, placement, surface);
-    copy_scaled(canvas, box, placement.scale, sub_target(whole, uint32_t(at.x), uint32_t(at.y)));
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
+    const PixelTarget pixels{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
+                             uint32_t(surface.h), size_t(surface.pitch)};
+    const PixelBox box = update_picture(w.shown, canvas, pixels, placement, repaint);
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    return true;
+    return box;
   }
   if (w.canvas_pixels != canvas.pixels.data()) {
     // The canvas is allocated once, so its wrapper is made once too.
@@ -91,12 +91,13 @@ bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, const PixelBox& bo
         int(canvas.width * 4), SDL_PIXELFORMAT_XRGB8888);
     w.canvas_pixels = w.canvas_surface != nullptr ? canvas.pixels.data() : nullptr;
   }
-  if (w.canvas_surface == nullptr) return false;
-  if (paint_around && SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0)) != 0)
-    return false;
+  if (w.canvas_surface == nullptr) return std::nullopt;
+  if (repaint && SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0)) != 0)
+    return std::nullopt;
   SDL_Rect picture{placement.x, placement.y, int(canvas.width) * placement.scale,
                    int(canvas.height) * placement.scale};
-  return SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &picture) == 0;
+  if (SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &picture) != 0) return std::nullopt;
+  return PixelBox{0, 0, canvas.width, canvas.height};
 }
 
 // Puts the canvas on screen. A new, resized or uncovered surface gets its bars
@@ -104,19 +105,18 @@ bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, const PixelBox& bo
 // last present are copied and sent, and a frame like the last sends nothing.
 bool show_canvas(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface) {
   const Placement placement = place_picture(surface.w, surface.h, canvas.width, canvas.height);
-  const bool whole = w.repaint_all || &surface != w.painted_surface || placement != w.placement;
-  const PixelBox changed = take_changes(w.shown, canvas);
-  const PixelBox box = whole ? PixelBox{0, 0, canvas.width, canvas.height} : changed;
-  if (box.empty()) return true;
-  if (!copy_to_surface(w, canvas, box, surface, placement, whole)) {
-    w.repaint_all = true;  // the shown picture is not what the surface holds
+  const bool repaint = w.repaint_all || &surface != w.painted_surface || placement != w.placement;
+  const std::optional<PixelBox> box = copy_to_surface(w, canvas, surface, placement, repaint);
+  if (!box) {
+    w.repaint_all = true;  // what the surface holds is no longer known
     return false;
   }
   w.placement = placement;
   w.painted_surface = &surface;
   w.repaint_all = false;
-  if (whole) return SDL_UpdateWindowSurface(w.window) == 0;
-  const SDL_Rect rect = surface_rect(box, placement, surface);
+  if (repaint) return SDL_UpdateWindowSurface(w.window) == 0;
+  if (box->empty()) return true;
+  const SDL_Rect rect = surface_rect(*box, placement, surface);
   return SDL_UpdateWindowSurfaceRects(w.window, &rect, 1) == 0;
 }
 

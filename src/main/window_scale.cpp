@@ -156,23 +156,39 @@ void paint_bars(const PixelTarget& target, const Placement& placement, uint32_t 
   }
 }
 
-PixelBox take_changes(ShownPicture& shown, const Canvas& canvas) {
-  const PixelBox whole{0, 0, canvas.width, canvas.height};
-  if (shown.pixels.size() != canvas.pixels.size()) {
-    shown.pixels = canvas.pixels;
-    return whole;
-  }
-  PixelBox box{canvas.width, canvas.height, 0, 0};
-  const size_t row_bytes = size_t(canvas.width) * sizeof(uint32_t);
-  for (uint32_t y = 0; y < canvas.height; ++y) {
+PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas) {
+  if (shown.pixels == nullptr) return {};
+  const uint32_t width = std::min(canvas.width, shown.width);
+  const uint32_t height = std::min(canvas.height, shown.height);
+  PixelBox box{width, height, 0, 0};
+  const size_t row_bytes = size_t(width) * sizeof(uint32_t);
+  for (uint32_t y = 0; y < height; ++y) {
     const uint32_t* now = canvas.pixels.data() + size_t(y) * canvas.width;
-    uint32_t* before = shown.pixels.data() + size_t(y) * canvas.width;
+    uint32_t* before = target_row(shown, y);
     if (std::memcmp(now, before, row_bytes) == 0) continue;
-    const auto [first, end] = differing_span(now, before, canvas.width);
+    const auto [first, end] = differing_span(now, before, width);
     box = {std::min(box.left, first), std::min(box.top, y), std::max(box.right, end), y + 1};
     std::memcpy(before + first, now + first, size_t(end - first) * sizeof(uint32_t));
   }
   return box.empty() ? PixelBox{} : box;
+}
+
+PixelBox update_picture(ShownPicture& shown, const Canvas& canvas, const PixelTarget& window,
+                        const Placement& placement, bool repaint) {
+  const uint8_t scale = placement.scale;
+  const PixelTarget picture = sub_target(window, uint32_t(placement.x), uint32_t(placement.y));
+  if (scale == 1 && !repaint) return take_changes(picture, canvas);
+  if (scale > 1 && !repaint && shown.copy.size() == canvas.pixels.size()) {
+    const PixelBox box = take_changes(
+        {shown.copy.data(), canvas.width, canvas.height, canvas.width * sizeof(uint32_t)}, canvas);
+    if (!box.empty())
+      copy_scaled(canvas, box, scale, sub_target(picture, box.left * scale, box.top * scale));
+    return box;
+  }
+  paint_bars(window, placement, canvas.width, canvas.height);
+  copy_scaled(canvas, scale, picture);
+  if (scale > 1) shown.copy = canvas.pixels;
+  return {0, 0, canvas.width, canvas.height};
 }
 
 void copy_scaled(const Canvas& canvas, uint8_t scale, const PixelTarget& target) {

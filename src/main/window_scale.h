@@ -69,17 +69,25 @@ struct PixelBox {
   bool operator==(const PixelBox&) const = default;
 };
 
-// The canvas as the window last showed it, so that a present copies only what
-// changed: on a still title that is a flickering lamp, not 2 MB (8 MB at
-// scale 2) of pixels.
+// Brings `shown`, canvas-sized pixels that hold the picture as last shown,
+// up to the canvas: only the spans of rows that differ are written. Returns
+// the smallest box holding every pixel that changed (empty when none did). A
+// `shown` smaller than the canvas is compared where it reaches.
+PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas);
+
+// The picture a window showed last. At scale 1 the window's own pixels are
+// that picture; scaled up, a copy of the canvas is kept beside them.
 struct ShownPicture {
-  std::vector<uint32_t> pixels;  // empty until the first present; allocated once
+  std::vector<uint32_t> copy;  // allocated once, at the first scaled present
 };
 
-// The smallest box holding every canvas pixel that differs from the shown
-// picture (empty when none does; the whole canvas the first time), and the
-// canvas becomes the shown picture.
-PixelBox take_changes(ShownPicture& shown, const Canvas& canvas);
+// Brings the picture in `window` (the whole surface, the picture placed in it)
+// up to the canvas, copying only what changed since the last present: on a
+// still title that is a flickering lamp, not 2 MB (8 MB at scale 2) of
+// pixels. With `repaint` (a new or resized surface), paints the bars and the
+// whole picture instead. Returns the canvas box that was copied.
+PixelBox update_picture(ShownPicture& shown, const Canvas& canvas, const PixelTarget& window,
+                        const Placement& placement, bool repaint);
 
 // Copies every canvas pixel to a scale x scale block of the target (1 <= scale
 // <= MAX_PICTURE_SCALE), top-left aligned, with no smoothing. A target smaller

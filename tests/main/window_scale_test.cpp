@@ -82,39 +82,47 @@ TEST(CopyScaled, AScaleOutOfRangeWritesNothing) {
 }
 
 // 45 pixels wide: rows are scanned sixteen pixels at a time, then one by one.
-TEST(TakeChanges, TheBoxAroundWhatChangedSinceTheLastPresent) {
+TEST(TakeChanges, TheBoxAroundWhatChangedAndOnlyThatWritten) {
   Canvas canvas = numbered_canvas(45, 5);
-  ShownPicture shown;
-  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{0, 0, 45, 5}));  // nothing shown yet
-  EXPECT_TRUE(take_changes(shown, canvas).empty());
+  Surface shown(45, 5, 47);
+  copy_scaled(canvas, 1, shown.target);
+  EXPECT_TRUE(take_changes(shown.target, canvas).empty());
   const auto change = [&canvas](uint32_t x, uint32_t y) { canvas.pixels[y * 45 + x] ^= 1; };
   change(33, 1);
   change(17, 3);
-  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{17, 1, 34, 4}));
-  EXPECT_EQ(shown.pixels, canvas.pixels);
+  EXPECT_EQ(take_changes(shown.target, canvas), (PixelBox{17, 1, 34, 4}));
+  expect_blocks(canvas, 1, shown);  // brought up to the canvas, padding untouched
   change(44, 4);  // the last pixel
-  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{44, 4, 45, 5}));
+  EXPECT_EQ(take_changes(shown.target, canvas), (PixelBox{44, 4, 45, 5}));
   change(0, 0);
   change(15, 0);
-  EXPECT_EQ(take_changes(shown, canvas), (PixelBox{0, 0, 16, 1}));
+  EXPECT_EQ(take_changes(shown.target, canvas), (PixelBox{0, 0, 16, 1}));
+  expect_blocks(canvas, 1, shown);
 }
 
-// Frame after frame, copying only the changed box leaves the window exactly as
-// a copy of the whole canvas would, at every scale.
-TEST(TakeChanges, CopyingTheChangedBoxEqualsCopyingEverything) {
+// Frame after frame, presenting only what changed leaves the window exactly as
+// painting it afresh would: bars and picture, at every scale.
+TEST(UpdatePicture, OnlyWhatChangedYetTheSameWindowAsARepaint) {
   for (uint8_t scale = 1; scale <= 3; ++scale) {
     Canvas canvas = numbered_canvas(45, 5);
+    const uint32_t width = 45 * scale + 7, height = 5 * scale + 4;
+    const Placement placement = place_picture(int32_t(width), int32_t(height), 45, 5);
+    ASSERT_EQ(placement.scale, scale);
     ShownPicture shown;
-    Surface step_by_step(45 * scale, 5 * scale, 45 * scale + 2);
-    Surface whole(45 * scale, 5 * scale, 45 * scale + 2);
+    Surface step_by_step(width, height, width + 2);
     const std::vector<std::vector<uint32_t>> frames = {{}, {0}, {7, 8, 60}, {224}, {}, {46, 170}};
+    bool first = true;
     for (const auto& changed : frames) {
       for (uint32_t i : changed) canvas.pixels[i] += 0x100;
-      const PixelBox box = take_changes(shown, canvas);
-      copy_scaled(canvas, box, scale,
-                  sub_target(step_by_step.target, box.left * scale, box.top * scale));
-      copy_scaled(canvas, scale, whole.target);
-      ASSERT_EQ(step_by_step.pixels, whole.pixels) << "scale " << int(scale);
+      const PixelBox box = update_picture(shown, canvas, step_by_step.target, placement, first);
+      if (!first) {
+        EXPECT_EQ(box.right - box.left == 0, changed.empty()) << "scale " << int(scale);
+      }
+      first = false;
+      Surface repainted(width, height, width + 2);
+      ShownPicture fresh;
+      update_picture(fresh, canvas, repainted.target, placement, true);
+      ASSERT_EQ(step_by_step.pixels, repainted.pixels) << "scale " << int(scale);
     }
   }
 }
