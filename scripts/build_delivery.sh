@@ -2,18 +2,21 @@
 # Builds the game's delivered files next to the program of a build folder:
 # the four faces baked from Rye and Old Standard TT with the fonts' licences
 # in data/, the sounds rendered from assets/sounds/ (scripts/build_sounds.sh)
-# in sounds/, and the manifest desk-delivery.json naming what the folder holds.
+# in sounds/, the paintings rendered from assets/pictures/
+# (scripts/build_pictures.sh) in pictures/, and the manifest desk-delivery.json
+# naming what the folder holds.
 #
 #   scripts/build_delivery.sh BUILD_FOLDER [FONT_CACHE [SOUND_CACHE]]
 #
 # The font packages are fetched once with npm into FONT_CACHE (by default
 # BUILD_FOLDER/font-cache), the sounds rendered into SOUND_CACHE (by default
-# BUILD_FOLDER/sound-cache). Fonts and sounds are delivered independently:
-# when either cannot be made (no npm or network, no sound tools) this says so
-# in one line and the game runs on its built-in lettering or synthesised
-# sounds, or on what an earlier delivery left. A font that fails to bake or a
-# sound that fails to render or check is an error (exit 1) that leaves that
-# part of the old delivery as it was, and never stops the other part.
+# BUILD_FOLDER/sound-cache). Fonts, sounds and pictures are delivered
+# independently: when one cannot be made (no npm or network, no sound or
+# picture tools) this says so in one line and the game runs on its built-in
+# lettering, synthesised sounds or drawn scenery, or on what an earlier
+# delivery left. A font that fails to bake, a sound that fails to render or
+# check, or a painting that fails to render is an error (exit 1) that leaves
+# that part of the old delivery as it was, and never stops the other parts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/build_delivery.sh BUILD_FOLDER [FONT_CACHE [SOUND_CACHE]]}
@@ -116,7 +119,7 @@ deliver_sounds() {
 
 # The manifest names whatever the game folder holds now, fresh or from before.
 write_manifest() {
-  local requests=() face file
+  local requests=() face file files
   for face in "${FACE_FILES[@]}"; do
     [ -f "$game/$face.png" ] && [ -f "$game/$face.json" ] &&
       requests+=("{ \"id\": \"$face\", \"files\": [\"$face.png\", \"$face.json\"] }")
@@ -125,6 +128,14 @@ write_manifest() {
     [ -f "$file" ] || continue
     file=$(basename "$file" .ogg)
     requests+=("{ \"id\": \"$file\", \"files\": [\"sounds/$file.ogg\"] }")
+  done
+  # A painting, with its description when it has one (the prop atlas).
+  for file in "$game"/pictures/*.png; do
+    [ -f "$file" ] || continue
+    file=$(basename "$file" .png)
+    files="\"pictures/$file.png\""
+    [ -f "$game/pictures/$file.json" ] && files+=", \"pictures/$file.json\""
+    requests+=("{ \"id\": \"$file\", \"files\": [$files] }")
   done
   [ ${#requests[@]} -gt 0 ] || return 0
   {
@@ -147,8 +158,11 @@ source scripts/packages.sh
 set +e
 (set -e; deliver_fonts); fonts=$?
 (set -e; deliver_sounds); sounds=$?
+(set -e; scripts/build_pictures.sh "$build"); pictures=$?
 set -e
 [ $fonts -eq 0 ] || echo "fonts: baking failed (see above); the fonts delivered before stay"
 [ $sounds -eq 0 ] || echo "sounds: the sound build failed (see above); the sounds delivered before stay"
+[ $pictures -eq 0 ] ||
+  echo "pictures: the picture build failed (see above); the pictures delivered before stay"
 write_manifest
-exit $((fonts != 0 || sounds != 0))
+exit $((fonts != 0 || sounds != 0 || pictures != 0))

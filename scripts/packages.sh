@@ -20,6 +20,10 @@ GANTRYBELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # game runs without them, on its synthesised sounds.
 GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth timgm6mb-soundfont espeak-ng)
 
+# The tool that paints the delivered pictures from their SVG sources
+# (scripts/build_pictures.sh); the game runs without it, on its drawn scenery.
+GANTRYBELL_PICTURE_PACKAGES=(librsvg2-bin)
+
 # What scripts/package.sh and its test need to make and check the Debian
 # package: dpkg-shlibdeps for the dependencies, file for CPack's look at the
 # program, and the desktop entry's and the metainfo's validators.

@@ -26,17 +26,21 @@ constexpr uint64_t pixels(uint32_t w, uint32_t h) {
 uint32_t scaled(float factor, uint32_t size) { return uint32_t(std::trunc(factor * float(size))); }
 
 // Checked on the header alone, so the refusal costs nothing.
-static std::string too_large_for_use(std::span<const uint8_t> png, uint64_t prepared_pixels) {
+static std::string too_large_for_use(std::span<const uint8_t> png,
+                                     PreparedPixels prepared_pixels) {
   const std::optional<PngSize> size = png_size(png);
   if (!size) return {};
   const uint64_t decoded = pixels(size->width, size->height);
-  if (decoded <= PICTURE_FREE_PIXELS || decoded <= prepared_pixels * PICTURE_MAX_SHRINK) return {};
+  if (decoded <= PICTURE_FREE_PIXELS ||
+      decoded <= prepared_pixels(size->width, size->height) * PICTURE_MAX_SHRINK) {
+    return {};
+  }
   return "picture of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
          " pixels is too large for its use";
 }
 
 std::optional<Picture> load_accepted_picture(DeliveryReport& report, std::string_view name,
-                                             PictureRule rule, uint64_t prepared_pixels) {
+                                             PictureRule rule, PreparedPixels prepared_pixels) {
   std::optional<Picture> picture;
   const DeliveryEntry entry =
       load_delivered(report, name, ".png", [&](std::vector<uint8_t>& bytes) -> std::string {
@@ -64,8 +68,8 @@ static Picture cut_fraction(const Picture& source, float x, float y, float w, fl
 }
 
 static std::optional<Picture> prepare_stage(DeliveryReport& report) {
-  const auto source =
-      load_accepted_picture(report, "m-stage", PictureRule::Standard, pixels(STAGE_W, STAGE_H));
+  const auto source = load_accepted_picture(report, "m-stage", PictureRule::Standard,
+                                            fixed_pixels<pixels(STAGE_W, STAGE_H)>);
   if (!source) return std::nullopt;
   Picture backdrop = resample(cut_fraction(*source, 0.2f, 0.2f, 0.62f, 0.38f), STAGE_W, STAGE_H);
   recolour(backdrop, 0.42f, 0.55f, {1.18f, 1.0f, 0.78f});
@@ -73,8 +77,8 @@ static std::optional<Picture> prepare_stage(DeliveryReport& report) {
 }
 
 static std::optional<Picture> prepare_ghost(DeliveryReport& report) {
-  const auto source =
-      load_accepted_picture(report, "m-ghost", PictureRule::Standard, pixels(GHOST_W, GHOST_H));
+  const auto source = load_accepted_picture(report, "m-ghost", PictureRule::Standard,
+                                            fixed_pixels<pixels(GHOST_W, GHOST_H)>);
   if (!source) return std::nullopt;
   Picture ghost = resample(cut_fraction(*source, 0.3472222f, 0.041666668f, 0.30555558f, 0.7361111f),
                            GHOST_W, GHOST_H);
@@ -83,16 +87,16 @@ static std::optional<Picture> prepare_ghost(DeliveryReport& report) {
 }
 
 static std::optional<Picture> prepare_embers(DeliveryReport& report) {
-  const auto source =
-      load_accepted_picture(report, "m-embers", PictureRule::Standard, pixels(EMBERS_W, EMBERS_H));
+  const auto source = load_accepted_picture(report, "m-embers", PictureRule::Standard,
+                                            fixed_pixels<pixels(EMBERS_W, EMBERS_H)>);
   if (!source) return std::nullopt;
   return resample(cut_fraction(*source, 0.17857143f, 0.0f, 0.6547619f, 0.54761904f), EMBERS_W,
                   EMBERS_H);
 }
 
 static std::optional<Picture> prepare_smoke(DeliveryReport& report) {
-  const auto source =
-      load_accepted_picture(report, "m-smoke", PictureRule::WidthOnly, pixels(SMOKE_W, SMOKE_H));
+  const auto source = load_accepted_picture(report, "m-smoke", PictureRule::WidthOnly,
+                                            fixed_pixels<pixels(SMOKE_W, SMOKE_H)>);
   if (!source) return std::nullopt;
   Picture cut = cut_fraction(*source, 0.20089285f, 0.08928572f, 0.60267854f, 0.75892854f);
   flip_vertical(cut);

@@ -83,9 +83,9 @@ const json* find_frames(const json& description) {
 
 void prepare_prop_atlas(DeliveryReport& report,
                         std::array<std::optional<Picture>, PROP_COUNT>& prop_pictures) {
+  constexpr uint64_t PREPARED = ATLAS_CELLS.size() * PROP_PICTURE_SIDE * PROP_PICTURE_SIDE;
   const auto atlas =
-      load_accepted_picture(report, "m-props", PictureRule::Standard,
-                            ATLAS_CELLS.size() * PROP_PICTURE_SIDE * PROP_PICTURE_SIDE);
+      load_accepted_picture(report, "m-props", PictureRule::Standard, fixed_pixels<PREPARED>);
   if (!atlas) return;
   const auto description = read_delivered_json(report, "m-props", ".json");
   if (!description) return;

@@ -93,6 +93,9 @@ TEST(LoadPictures, HugePicturesForSmallUsesAreRefusedUndecoded) {
       {"m-props", 64, 1'000'000, true}, {"m-stage", 4096, 4096, false},
       {"m-ghost", 4096, 4096, false},   {"m-ghost", 4097, 4096, true},
       {"m-stage", 5000, 5000, false},   {"m-stage", 6000, 5000, true},  // 256 x 624 x 184 between
+      // Counted by what the painting itself prepares: figures of 322 x 136 and
+      // 352 x 149 make this one about 87 decoded pixels to each prepared.
+      {"m-fennick", 9200, 1840, false}, {"m-fennick", 7200, 7200, true},
   };
   const std::string small = png_bytes(solid(64, 64, WHITE));
   for (const Case& c : cases) {

@@ -24,6 +24,7 @@
 #include "render/event_memory.h"
 #include "render/frame.h"
 #include "render/render_state.h"
+#include "sim/content.h"
 #include "sim/show.h"
 #include "stand_in_pictures.h"
 #include "text/layout.h"
@@ -222,6 +223,24 @@ void script_week(Gallery& g) {
   g.menu.credits_open = false;
 }
 
+// The three props the atlas paints, each where a prop can be seen: on the
+// left lift, the right lift and the trolley, and on the shelves, with
+// nothing in hand so each shows its own.
+void capture_atlas_props(Gallery& g, const std::string& name) {
+  const uint8_t props[] = {prop_by_key("key"), prop_by_key("milk"), prop_by_key("candle")};
+  const Station stations[] = {Station::TrapdoorLeft, Station::TrapdoorRight, Station::Trolley};
+  Show staged = g.show;
+  staged.holding = false;
+  const EventMemory kept = g.state.memory;
+  for (size_t i = 0; i < std::size(props); ++i) {
+    g.state.memory.station_delivered[size_t(stations[i])] = {true, props[i]};
+    staged.shelf[i] = props[i];
+    staged.shelf[i + 4] = props[i];
+  }
+  g.capture_staged(name, staged);
+  g.state.memory = kept;
+}
+
 // The stage's set pieces, packed closer than a week would bring them: every
 // station worked at once, the three sabotages, three grades, and the staged
 // bearings and endings that change the stage. Written as frame-<prefix>*.png.
@@ -237,6 +256,7 @@ void script_stage(Gallery& g, const std::string& prefix) {
   }
   g.run_for(400);
   g.capture(prefix + "stations", Phase::Rig);
+  capture_atlas_props(g, prefix + "props");
   g.gesture = idle;
 
   struct Piece {

@@ -21,6 +21,10 @@ PngResult decode_png(std::span<const uint8_t> bytes) {
     return result;
   }
   image.format = PNG_FORMAT_RGBA;
+  // Sixteen-bit samples with no gamma or sRGB chunk are sRGB values, as every
+  // picture viewer shows them; libpng would otherwise take them for linear
+  // light and brighten them. A file that states its own encoding keeps it.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   result.picture.width = image.width;
   result.picture.height = image.height;
   result.picture.rgba.resize(PNG_IMAGE_SIZE(image));
