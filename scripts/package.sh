@@ -11,9 +11,9 @@
 # desktop entry, the icons, the AppStream metainfo and the copyright file (see
 # packaging/). Install it with: sudo apt install ./gantrybell_*.deb
 set -euo pipefail
+out=$(realpath -m "${1:?usage: scripts/package.sh OUT_DIR [BUILD_FOLDER]}")
+build=${2:+$(realpath -m "$2")}
 cd "$(dirname "$0")/.."
-out=${1:?usage: scripts/package.sh OUT_DIR [BUILD_FOLDER]}
-build=${2:-}
 source scripts/packages.sh
 ensure_packages "${GANTRYBELL_PACKAGES[@]}" "${GANTRYBELL_PACKAGING_PACKAGES[@]}"
 

@@ -49,6 +49,13 @@ copyright="$root/usr/share/doc/gantrybell/copyright"
 grep -q '^License: OFL-1.1$' "$copyright" && grep -q '^Files: opt/gantrybell/sounds/\*$' "$copyright" ||
   fail "the copyright file names no font licence or no sounds"
 
+# Every file the manifest names came along: fonts, sounds and paintings.
+manifest="$root/opt/gantrybell/desk-delivery.json"
+[ -f "$manifest" ] || fail "no desk-delivery.json beside the program"
+while read -r path; do
+  [ -f "$root/opt/gantrybell/$path" ] || fail "the manifest names $path, which the package lacks"
+done < <(grep -oE '"[^"]+\.(png|json|ogg)"' "$manifest" | tr -d '"')
+
 # The link on the PATH is relative, so this unpacked copy runs through it, and
 # the program finds its folder by its real path: "files next to the program".
 [ -L "$root/usr/bin/gantrybell" ] || fail "usr/bin/gantrybell is not a link"
