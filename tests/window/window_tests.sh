@@ -61,18 +61,12 @@ expect_doubled() {
   [ "$blurred" = 0 ] || fail "$(basename "$1") is not made of 2 x 2 blocks ($blurred pixels differ)"
 }
 
-# A click on "Start the week" at window pixel (X, Y) changes more than LEAST
-# pixels of the title shot in $work/title.png; the new frame is $work/after.png.
-click_changes_title() {
-  local x=$1 y=$2 least=$3 changed=0
-  xdotool mousemove --window "$win" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
-  for _ in $(seq 1 20); do   # the next frames may be slow to come under load
-    sleep 0.25
-    shot "$work/after.png"
-    changed=$(differing_pixels "$work/title.png" "$work/after.png")
-    [ "${changed:-0}" -gt "$least" ] && return 0
-  done
-  fail "a click on Start the week changed only ${changed:-0} pixels"
+# A click on "Start the week" at window pixel (X, Y) starts the week: the
+# title's paper at window pixel (PAPER_X, PAPER_Y) gives way to the night card.
+# (Counting changed pixels would not do: the cellar lamp flickers on the title.)
+click_starts_week() {
+  xdotool mousemove --window "$win" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1
+  expect_week_started "$3" "$4"
 }
 
 # The client area of $win is WIDTH x HEIGHT within a few seconds (a window
@@ -152,7 +146,8 @@ case $case_name in
   click_start)
     start_game
     shot "$work/title.png"
-    click_changes_title 480 239 1000
+    expect_title "$work/title.png" 240 400
+    click_starts_week 480 239 240 400
     "$send_close" "$win"
     expect_exit 0
     ;;
@@ -176,11 +171,11 @@ case $case_name in
     shot "$work/title.png"
     "$send_close" "$win"; expect_exit 0
     ORLOP_DEV=1 start_game --rehearse nightend --seed 5
+    expect_title "$work/title.png" 240 400
     shot "$work/nightend.png"
-    # Until the night-end card is drawn, the burnt fuse of the last trick is
-    # what sets this frame apart from the title's full one.
-    changed=$(differing_pixels "$work/title.png" "$work/nightend.png")
-    [ "${changed:-0}" -gt 100 ] || fail "the rehearsed window looks like the title (${changed:-0} pixels differ)"
+    # The cellar where the title's paper would be: not the title.
+    [ "$(paper_at "$work/nightend.png" 240 400)" != "$TITLE_PAPER" ] ||
+      fail "the rehearsed window shows the title"
     "$send_close" "$win"
     expect_exit 0
     ;;
@@ -223,9 +218,10 @@ case $case_name in
     expect_client_size 1920 1080
     shot "$work/title.png"
     expect_doubled "$work/title.png"
+    expect_title "$work/title.png" 480 800
     # "Start the week" at twice its canvas position; unscaled, this spot is
     # off the canvas's right edge and would start nothing.
-    click_changes_title 960 478 4000
+    click_starts_week 960 478 480 800
     expect_doubled "$work/after.png"   # the night card's lettering too
     "$send_close" "$win"
     expect_exit 0
@@ -245,8 +241,7 @@ case $case_name in
       expect_title "$work/full.png" 480 800
       if [ "$key" = alt+Return ]; then
         # "Start the week" at twice its canvas position starts the week.
-        xdotool mousemove --window "$win" 960 478 click 1
-        expect_week_started 480 800
+        click_starts_week 960 478 480 800
       fi
       focus_and_key "$key"
       wait_client_size 960 540
@@ -277,8 +272,7 @@ case $case_name in
     convert "$work/small.png" -crop 580x390+190+40 +repage "$work/sheet-small.png"
     differ=$(differing_pixels "$work/sheet-small.png" "$work/sheet-large.png")
     [ "$differ" = 0 ] || fail "the doubled title sheet differs from the window's in $differ pixels"
-    xdotool mousemove --window "$win" $((90 + 960)) $((60 + 478)) click 1
-    expect_week_started $((90 + 480)) $((60 + 800))
+    click_starts_week $((90 + 960)) $((60 + 478)) $((90 + 480)) $((60 + 800))
     "$send_close" "$win"
     expect_exit 0
     ;;
