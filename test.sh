@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${GANTRYBELL_PACKAGES[@]}" "${GANTRYBELL_FUZZ_PACKAGES[@]}"
+ensure_packages "${GANTRYBELL_PACKAGES[@]}" "${GANTRYBELL_FUZZ_PACKAGES[@]}" \
+  "${GANTRYBELL_PACKAGING_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -2,13 +2,14 @@
 # packages it needs when any are missing (apt-get update once, then one install).
 
 # Everything the game, its tests and its benchmarks build against or run with
-# (the font baker's tests bake a DejaVu face). The delivered fonts come with
+# (the font baker's tests bake a DejaVu face; the window tests ask evilwm, a
+# small window manager, for fullscreen). The delivered fonts come with
 # npm (ensure_command npm npm, in scripts/build_delivery.sh).
 GANTRYBELL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libfreetype-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev evilwm
   fonts-dejavu-core
 )
 
@@ -23,6 +24,11 @@ GANTRYBELL_SOUND_PACKAGES=(sox fluidsynth fluid-soundfont-gm espeak-ng)
 # The tool that paints the delivered pictures from their SVG sources
 # (scripts/build_pictures.sh); the game runs without it, on its drawn scenery.
 GANTRYBELL_PICTURE_PACKAGES=(librsvg2-bin)
+
+# What scripts/package.sh and its test need to make and check the Debian
+# package: dpkg-shlibdeps for the dependencies, file for CPack's look at the
+# program, and the desktop entry's and the metainfo's validators.
+GANTRYBELL_PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 
 # Prints the packages of the arguments that are not installed.
 missing_packages() {

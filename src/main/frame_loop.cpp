@@ -43,11 +43,13 @@ bool has_event(const std::vector<uint32_t>& events, EventKind kind) {
 
 }  // namespace
 
-PointF canvas_pointer(int32_t window_x, int32_t window_y, uint8_t scale) {
-  const auto axis = [scale](int32_t at, uint32_t size) {
-    return at < 0 ? 0.0f : float(std::min(uint32_t(at) / scale, size - 1));
+PointF canvas_pointer(int32_t window_x, int32_t window_y, const Placement& placement) {
+  const uint32_t scale = std::max<uint8_t>(placement.scale, 1);
+  const auto axis = [scale](int64_t at, uint32_t size) {
+    return at < 0 ? 0.0f : float(std::min(uint64_t(at) / scale, uint64_t(size - 1)));
   };
-  return {axis(window_x, CANVAS_WIDTH), axis(window_y, CANVAS_HEIGHT)};
+  return {axis(int64_t(window_x) - placement.x, CANVAS_WIDTH),
+          axis(int64_t(window_y) - placement.y, CANVAS_HEIGHT)};
 }
 
 uint32_t step_length_ms(std::chrono::nanoseconds since_previous) {
@@ -141,7 +143,7 @@ void run_frame_loop(PlatformWindow& window, GameSession& session) {
     previous_frame = now;
     input.active = window_active(window);
     const PointerState pointer = pointer_state(window);
-    const PointF at = canvas_pointer(pointer.x, pointer.y, window_scale(window));
+    const PointF at = canvas_pointer(pointer.x, pointer.y, picture_placement(window));
     input.x = at.x;
     input.y = at.y;
     input.left = pointer.left;

@@ -49,11 +49,12 @@ enum class FrameEnd : uint8_t { Continue, Quit };
 // frame (a dragged window, a slow disk) never jumps the show far ahead.
 uint32_t step_length_ms(std::chrono::nanoseconds since_previous);
 
-// The pointer in canvas pixels: window pixels divided by the window's scale
-// (rounding down, so every pixel of a block is its canvas pixel) and clamped
-// to the canvas, so a pointer outside the window sits on an edge. Gestures
-// therefore measure canvas pixels at every scale.
-PointF canvas_pointer(int32_t window_x, int32_t window_y, uint8_t scale);
+// The pointer in canvas pixels: window pixels less the picture's corner,
+// divided by its scale (rounding down, so every pixel of a block is its
+// canvas pixel), and clamped to the canvas, so a pointer over the bars or
+// outside the window sits on an edge. Gestures therefore measure canvas
+// pixels at every scale.
+PointF canvas_pointer(int32_t window_x, int32_t window_y, const Placement& placement);
 
 // Builds the session's show afresh from a new seed and the current record.
 void replace_show(GameSession& session);

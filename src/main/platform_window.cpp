@@ -1,4 +1,5 @@
-// The SDL2 window: a window surface the canvas is copied into, and the event pump.
+// The SDL2 window: a window surface the canvas is copied into, the event pump,
+// and the fullscreen switch.
 #include "main/platform_window.h"
 
 #include <SDL.h>
@@ -6,17 +7,27 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "main/window_scale.h"
 #include "sfx/device/parked_stderr.h"
 
 struct PlatformWindow {
   SDL_Window* window = nullptr;
-  uint8_t scale = 1;                      // client area = canvas size times this
+  Placement placement;                    // where the latest present put the picture
   SDL_Surface* canvas_surface = nullptr;  // wraps the canvas's pixels for SDL's own scaler
   const uint32_t* canvas_pixels = nullptr;
+  // The window surface whose bars are painted, and whether the whole of it
+  // must be painted and sent again (new, resized, or uncovered on screen);
+  // otherwise a present sends only what changed in the picture.
+  const SDL_Surface* painted_surface = nullptr;
+  bool repaint_all = true;
+  ShownPicture shown;  // what the surface shows, for finding what changed
   bool open = true;
   std::array<KeyState, KEY_COUNT> keys{};
+  // Keys whose press the window took for itself (Return in Alt+Return): the
+  // game does not see them held until they are let go and pressed again.
+  std::array<bool, KEY_COUNT> taken{};
   // Buttons that went down since the last refresh. A click shorter than one
   // frame would otherwise slip between two polls of the button state.
   bool left_went_down = false;
@@ -48,17 +59,29 @@ uint8_t scale_for_desktop(int32_t width, int32_t height) {
   return fit_scale(usable.w, usable.h, uint32_t(width), uint32_t(height));
 }
 
-// Copies the canvas into the window surface at the window's scale: our own
-// block copy when the surface has the canvas's pixel layout (the usual case),
-// else SDL's scaler, which converts on the way.
-bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface) {
+// The rectangle of the surface that the canvas box covers at the placement,
+// cut to the surface.
+SDL_Rect surface_rect(const PixelBox& box, const Placement& placement, const SDL_Surface& surface) {
+  const int left = placement.x + int(box.left) * placement.scale;
+  const int top = placement.y + int(box.top) * placement.scale;
+  return {left, top, std::min(int(box.right - box.left) * placement.scale, surface.w - left),
+          std::min(int(box.bottom - box.top) * placement.scale, surface.h - top)};
+}
+
+// Brings the window surface up to the canvas and returns the canvas box that
+// changed: our own copy of what changed when the surface has the canvas's
+// pixel layout (the usual case), else SDL's scaler, which converts on the way
+// (the whole picture every time, to keep that rare case simple).
+std::optional<PixelBox> copy_to_surface(PlatformWindow& w, const Canvas& canvas,
+                                        SDL_Surface& surface, const Placement& placement,
+                                        bool repaint) {
   if (surface.format->format == SDL_PIXELFORMAT_XRGB8888) {
-    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
-    copy_scaled(canvas, w.scale,
-                PixelTarget{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
-                            uint32_t(surface.h), size_t(surface.pitch)});
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
+    const PixelTarget pixels{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
+                             uint32_t(surface.h), size_t(surface.pitch)};
+    const PixelBox box = update_picture(w.shown, canvas, pixels, placement, repaint);
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    return true;
+    return box;
   }
   if (w.canvas_pixels != canvas.pixels.data()) {
     // The canvas is allocated once, so its wrapper is made once too.
@@ -68,9 +91,59 @@ bool copy_to_surface(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surfa
         int(canvas.width * 4), SDL_PIXELFORMAT_XRGB8888);
     w.canvas_pixels = w.canvas_surface != nullptr ? canvas.pixels.data() : nullptr;
   }
-  SDL_Rect whole{0, 0, int(canvas.width) * w.scale, int(canvas.height) * w.scale};
-  return w.canvas_surface != nullptr &&
-         SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &whole) == 0;
+  if (w.canvas_surface == nullptr) return std::nullopt;
+  if (repaint && SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0)) != 0)
+    return std::nullopt;
+  SDL_Rect picture{placement.x, placement.y, int(canvas.width) * placement.scale,
+                   int(canvas.height) * placement.scale};
+  if (SDL_BlitScaled(w.canvas_surface, nullptr, &surface, &picture) != 0) return std::nullopt;
+  return PixelBox{0, 0, canvas.width, canvas.height};
+}
+
+// Puts the canvas on screen. A new, resized or uncovered surface gets its bars
+// and the whole picture; otherwise only the pixels that changed since the
+// last present are copied and sent, and a frame like the last sends nothing.
+bool show_canvas(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface) {
+  const Placement placement = place_picture(surface.w, surface.h, canvas.width, canvas.height);
+  const bool repaint = w.repaint_all || &surface != w.painted_surface || placement != w.placement;
+  const std::optional<PixelBox> box = copy_to_surface(w, canvas, surface, placement, repaint);
+  if (!box) {
+    w.repaint_all = true;  // what the surface holds is no longer known
+    return false;
+  }
+  w.placement = placement;
+  w.painted_surface = &surface;
+  w.repaint_all = false;
+  if (repaint) return SDL_UpdateWindowSurface(w.window) == 0;
+  if (box->empty()) return true;
+  const SDL_Rect rect = surface_rect(*box, placement, surface);
+  return SDL_UpdateWindowSurfaceRects(w.window, &rect, 1) == 0;
+}
+
+// F11, or Alt with either Return key: the window's own, never the game's.
+bool fullscreen_shortcut(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_F11) return true;
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  return enter && (key.mod & KMOD_ALT) != 0;
+}
+
+// Desktop fullscreen and back; SDL keeps the window's own size and place
+// meanwhile and gives them back.
+void toggle_fullscreen(PlatformWindow& w) {
+  const bool fullscreen = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  w.repaint_all = true;
+}
+
+void take_key(PlatformWindow& w, SDL_Scancode scancode) {
+  for (size_t i = 0; i < KEY_COUNT; ++i)
+    if (scancode == KEY_SCANCODES[i]) w.taken[i] = true;
+}
+
+void handle_window_event(PlatformWindow& w, const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_CLOSE) w.open = false;
+  if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    w.repaint_all = true;
 }
 
 void pump_events(PlatformWindow& w) {
@@ -79,19 +152,26 @@ void pump_events(PlatformWindow& w) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) w.open = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-      w.open = false;
+    if (event.type == SDL_WINDOWEVENT) handle_window_event(w, event.window);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       if (event.button.button == SDL_BUTTON_LEFT) w.left_went_down = true;
       if (event.button.button == SDL_BUTTON_RIGHT) w.right_went_down = true;
     }
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+      if (fullscreen_shortcut(event.key.keysym)) {
+        toggle_fullscreen(w);
+        take_key(w, event.key.keysym.scancode);
+        continue;
+      }
       for (size_t i = 0; i < KEY_COUNT; ++i)
         if (event.key.keysym.scancode == KEY_SCANCODES[i]) w.keys[i].pressed = true;
     }
   }
   const Uint8* held = SDL_GetKeyboardState(nullptr);
-  for (size_t i = 0; i < KEY_COUNT; ++i) w.keys[i].held = held[KEY_SCANCODES[i]] != 0;
+  for (size_t i = 0; i < KEY_COUNT; ++i) {
+    if (held[KEY_SCANCODES[i]] == 0) w.taken[i] = false;
+    w.keys[i].held = held[KEY_SCANCODES[i]] != 0 && !w.taken[i];
+  }
 }
 
 }  // namespace
@@ -124,23 +204,25 @@ WindowHandle open_window(const std::string& title, int32_t width, int32_t height
   // software GL on many desktops) would only add a second, costlier copy.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   WindowHandle handle(new PlatformWindow);
-  handle->scale = scale == SCALE_AUTO ? scale_for_desktop(width, height)
-                                      : std::clamp<uint8_t>(scale, 1, MAX_SCALE);
-  handle->window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                       width * handle->scale, height * handle->scale, SDL_WINDOW_SHOWN);
+  const uint8_t start_scale = scale == SCALE_AUTO ? scale_for_desktop(width, height)
+                                                  : std::clamp<uint8_t>(scale, 1, MAX_SCALE);
+  handle->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                    SDL_WINDOWPOS_UNDEFINED, width * start_scale,
+                                    height * start_scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (handle->window == nullptr) {
     error = SDL_GetError();
     return nullptr;
   }
+  // Smaller than the canvas, the picture would lose its edges.
+  SDL_SetWindowMinimumSize(handle->window, width, height);
+  handle->placement.scale = start_scale;
   SDL_ShowCursor(SDL_ENABLE);
   return handle;
 }
 
 bool present(PlatformWindow& w, const Canvas& canvas) {
   SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-  const bool shown = surface != nullptr && copy_to_surface(w, canvas, *surface) &&
-                     SDL_UpdateWindowSurface(w.window) == 0;
+  const bool shown = surface != nullptr && show_canvas(w, canvas, *surface);
   pump_events(w);
   return shown;
 }
@@ -149,8 +231,8 @@ void set_title(PlatformWindow& w, const std::string& title) {
   SDL_SetWindowTitle(w.window, title.c_str());
 }
 
-uint8_t window_scale(const PlatformWindow& w) {
-  return w.scale;
+Placement picture_placement(const PlatformWindow& w) {
+  return w.placement;
 }
 
 bool window_open(const PlatformWindow& w) {

@@ -1,6 +1,6 @@
 // The one window of the game: open, present the canvas, read pointer, keys,
-// focus and the close box. The only game file besides the audio device that
-// knows SDL exists.
+// focus and the close box, and let the player resize it or take it fullscreen.
+// The only game file besides the audio device that knows SDL exists.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "main/window_scale.h"
 #include "render/canvas/canvas.h"
 
 enum class Key : uint8_t { Space, Enter, Escape, Digit1, Digit2, Digit3 };
@@ -32,19 +33,23 @@ struct WindowDeleter {
 };
 using WindowHandle = std::unique_ptr<PlatformWindow, WindowDeleter>;
 
-// Opens a fixed-size window (caption, close and minimize boxes, never resized
-// or maximized) whose client area is the given canvas size times `scale`
-// (1 to MAX_SCALE, or SCALE_AUTO for the largest that fits the desktop). On
-// failure returns null and sets `error` to the window layer's text.
+// Opens a window whose client area starts as the given canvas size times
+// `scale` (1 to MAX_SCALE, or SCALE_AUTO for the largest that fits the
+// desktop). The player may resize it, never below the canvas size, and F11 or
+// Alt+Return switch it to desktop fullscreen and back; those keys belong to
+// the window and never show in key_state. On failure returns null and sets
+// `error` to the window layer's text.
 WindowHandle open_window(const std::string& title, int32_t width, int32_t height, uint8_t scale,
                          std::string& error);
 
-// The whole-number scale the window shows the canvas at (at least 1).
-uint8_t window_scale(const PlatformWindow& window);
+// Where the latest present put the picture in the client area: its
+// whole-number scale and the corner it is centred from.
+Placement picture_placement(const PlatformWindow& window);
 
-// Shows the canvas, each pixel as a scale x scale block, then processes
-// pending window messages and refreshes the input state. False when the
-// picture could not be shown.
+// Shows the canvas at the largest whole-number scale that fits the client area,
+// each pixel as a crisp block, centred between black bars; then processes
+// pending window messages (the fullscreen keys among them) and refreshes the
+// input state. False when the picture could not be shown.
 bool present(PlatformWindow& window, const Canvas& canvas);
 
 void set_title(PlatformWindow& window, const std::string& title);

@@ -1,6 +1,6 @@
 // The frame loop's rules without a window: step length, the pointer through
-// the window's scale, focus loss, the title menu's quit, and what a finished
-// week does to the save and the next show.
+// the picture's scale and place, focus loss, the title menu's quit, and what
+// a finished week does to the save and the next show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,27 +24,37 @@ TEST(StepLength, WholeMillisecondsCappedAtOneHundred) {
 
 TEST(CanvasPointer, EveryWindowPixelOfABlockIsItsCanvasPixel) {
   struct Case {
-    uint8_t scale;
+    Placement placement;
     int32_t x, y;
     float canvas_x, canvas_y;
   };
   const Case cases[] = {
-      {1, 480, 239, 480, 239},
-      {2, 2 * 480 + 1, 2 * 239 + 1, 480, 239},
-      {2, 2 * 480, 2 * 239, 480, 239},
-      {3, 3 * 480 + 2, 3 * 239 + 2, 480, 239},
-      {3, 3 * 480 + 3, 3 * 239, 481, 239},
-      {2, 1919, 1079, 959, 539},  // the last pixel of the window is the canvas's
+      {{1, 0, 0}, 480, 239, 480, 239},
+      {{2, 0, 0}, 2 * 480 + 1, 2 * 239 + 1, 480, 239},
+      {{2, 0, 0}, 2 * 480, 2 * 239, 480, 239},
+      {{3, 0, 0}, 3 * 480 + 2, 3 * 239 + 2, 480, 239},
+      {{3, 0, 0}, 3 * 480 + 3, 3 * 239, 481, 239},
+      {{2, 0, 0}, 1919, 1079, 959, 539},  // the last pixel of the window is the canvas's
       // Outside the window the pointer sits on an edge.
-      {1, -40, 600, 0, 539},
-      {2, 2400, -1, 959, 0},
-      {3, -1, 5000, 0, 539},
-      {2, 1920, 1080, 959, 539},
+      {{1, 0, 0}, -40, 600, 0, 539},
+      {{2, 0, 0}, 2400, -1, 959, 0},
+      {{3, 0, 0}, -1, 5000, 0, 539},
+      {{2, 0, 0}, 1920, 1080, 959, 539},
+      // A picture centred in a larger window: measured from its corner...
+      {{2, 90, 60}, 90, 60, 0, 0},
+      {{2, 90, 60}, 90 + 2 * 480 + 1, 60 + 2 * 239, 480, 239},
+      {{1, 270, 180}, 270 + 959, 180 + 539, 959, 539},
+      // ...and over the bars it sits on the nearest edge.
+      {{2, 90, 60}, 89, 59, 0, 0},
+      {{2, 90, 60}, 2009, 600, 959, 270},
+      {{1, 270, 180}, 1500, 0, 959, 0},
   };
   for (const Case& c : cases) {
-    const PointF at = canvas_pointer(c.x, c.y, c.scale);
-    EXPECT_EQ(at.x, c.canvas_x) << "scale " << int(c.scale) << " at " << c.x << ", " << c.y;
-    EXPECT_EQ(at.y, c.canvas_y) << "scale " << int(c.scale) << " at " << c.x << ", " << c.y;
+    const PointF at = canvas_pointer(c.x, c.y, c.placement);
+    EXPECT_EQ(at.x, c.canvas_x) << "scale " << int(c.placement.scale) << " at " << c.x << ", "
+                                << c.y;
+    EXPECT_EQ(at.y, c.canvas_y) << "scale " << int(c.placement.scale) << " at " << c.x << ", "
+                                << c.y;
   }
 }
 

@@ -61,18 +61,54 @@ expect_doubled() {
   [ "$blurred" = 0 ] || fail "$(basename "$1") is not made of 2 x 2 blocks ($blurred pixels differ)"
 }
 
-# A click on "Start the week" at window pixel (X, Y) changes more than LEAST
-# pixels of the title shot in $work/title.png; the new frame is $work/after.png.
-click_changes_title() {
-  local x=$1 y=$2 least=$3 changed=0
-  xdotool mousemove --window "$win" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
-  for _ in $(seq 1 20); do   # the next frames may be slow to come under load
+# A click on "Start the week" at window pixel (X, Y) starts the week: the
+# title's paper at window pixel (PAPER_X, PAPER_Y) gives way to the night card.
+# (Counting changed pixels would not do: the cellar lamp flickers on the title.)
+click_starts_week() {
+  xdotool mousemove --window "$win" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1
+  expect_week_started "$3" "$4"
+}
+
+# The client area of $win is WIDTH x HEIGHT within a few seconds (a window
+# manager answers a fullscreen request in its own time).
+wait_client_size() {
+  for _ in $(seq 1 50); do
+    xwininfo -id "$win" | grep -q "Width: $1\$" && xwininfo -id "$win" | grep -q "Height: $2\$" &&
+      return 0
+    sleep 0.1
+  done
+  expect_client_size "$1" "$2"
+}
+
+# Where $win's client area sits on the screen, as "X Y".
+window_place() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
+}
+
+# The title sheet's paper, at canvas pixel (240, 400), shows at window pixel
+# (X, Y) of IMAGE: the title is up and no week has started.
+TITLE_PAPER=EADBB8
+paper_at() { convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
+expect_title() {
+  [ "$(paper_at "$1" "$2" "$3")" = "$TITLE_PAPER" ] || fail "$(basename "$1") no longer shows the title"
+}
+
+# After a click, the week starts: within a few frames the title's paper at
+# window pixel (X, Y) gives way to the night card's stage.
+expect_week_started() {
+  for _ in $(seq 1 20); do
     sleep 0.25
     shot "$work/after.png"
-    changed=$(differing_pixels "$work/title.png" "$work/after.png")
-    [ "${changed:-0}" -gt "$least" ] && return 0
+    [ "$(paper_at "$work/after.png" "$1" "$2")" != "$TITLE_PAPER" ] && return 0
   done
-  fail "a click on Start the week changed only ${changed:-0} pixels"
+  fail "a click on Start the week did not start it"
+}
+
+# Every pixel of a region of IMAGE (WxH+X+Y) is black.
+expect_black() {
+  local brightest
+  brightest=$(convert "$1" -crop "$2" +repage -format '%[max]' info:)
+  [ "$brightest" = 0 ] || fail "the bar $2 of $(basename "$1") is not black ($brightest)"
 }
 
 focus_and_key() {
@@ -110,7 +146,8 @@ case $case_name in
   click_start)
     start_game
     shot "$work/title.png"
-    click_changes_title 480 239 1000
+    expect_title "$work/title.png" 240 400
+    click_starts_week 480 239 240 400
     "$send_close" "$win"
     expect_exit 0
     ;;
@@ -134,11 +171,11 @@ case $case_name in
     shot "$work/title.png"
     "$send_close" "$win"; expect_exit 0
     ORLOP_DEV=1 start_game --rehearse nightend --seed 5
+    expect_title "$work/title.png" 240 400
     shot "$work/nightend.png"
-    # Until the night-end card is drawn, the burnt fuse of the last trick is
-    # what sets this frame apart from the title's full one.
-    changed=$(differing_pixels "$work/title.png" "$work/nightend.png")
-    [ "${changed:-0}" -gt 100 ] || fail "the rehearsed window looks like the title (${changed:-0} pixels differ)"
+    # The cellar where the title's paper would be: not the title.
+    [ "$(paper_at "$work/nightend.png" 240 400)" != "$TITLE_PAPER" ] ||
+      fail "the rehearsed window shows the title"
     "$send_close" "$win"
     expect_exit 0
     ;;
@@ -181,10 +218,61 @@ case $case_name in
     expect_client_size 1920 1080
     shot "$work/title.png"
     expect_doubled "$work/title.png"
+    expect_title "$work/title.png" 480 800
     # "Start the week" at twice its canvas position; unscaled, this spot is
     # off the canvas's right edge and would start nothing.
-    click_changes_title 960 478 4000
+    click_starts_week 960 478 480 800
     expect_doubled "$work/after.png"   # the night card's lettering too
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
+  fullscreen)
+    # A 1920 x 1080 screen with a window manager. Either key fills it with the
+    # picture doubled, and gives the 960 x 540 window back where it was; the
+    # Return of Alt+Return is the window's, so the week does not start.
+    start_game
+    place=$(window_place)
+    for key in F11 alt+Return; do
+      focus_and_key "$key"
+      wait_client_size 1920 1080
+      sleep 0.3
+      shot "$work/full.png"
+      expect_doubled "$work/full.png"
+      expect_title "$work/full.png" 480 800
+      if [ "$key" = alt+Return ]; then
+        # "Start the week" at twice its canvas position starts the week.
+        click_starts_week 960 478 480 800
+      fi
+      focus_and_key "$key"
+      wait_client_size 960 540
+      [ "$(window_place)" = "$place" ] || fail "$key gave the window back at $(window_place), not $place"
+    done
+    "$send_close" "$win"
+    expect_exit 0
+    ;;
+  resized)
+    # Made larger by hand, 2100 x 1200 holds the picture doubled with bars of
+    # 90 and 60 pixels: the same title sheet, crisp, centred, and clicked where
+    # it shows.
+    start_game
+    xdotool mousemove --window "$win" 10 10   # off the menu, so no line is lit
+    sleep 0.3
+    shot "$work/small.png"
+    xdotool windowmove "$win" 0 0 windowsize "$win" 2100 1200   # all of it on the screen
+    wait_client_size 2100 1200
+    sleep 0.3
+    shot "$work/large.png"
+    for bar in 90x1200+0+0 90x1200+2010+0 2100x60+0+0 2100x60+0+1140; do
+      expect_black "$work/large.png" "$bar"
+    done
+    convert "$work/large.png" -crop 1920x1080+90+60 +repage "$work/picture.png"
+    expect_doubled "$work/picture.png"
+    # The sheet itself, without the flickering lamp beside it.
+    convert "$work/picture.png" -sample 50% -crop 580x390+190+40 +repage "$work/sheet-large.png"
+    convert "$work/small.png" -crop 580x390+190+40 +repage "$work/sheet-small.png"
+    differ=$(differing_pixels "$work/sheet-small.png" "$work/sheet-large.png")
+    [ "$differ" = 0 ] || fail "the doubled title sheet differs from the window's in $differ pixels"
+    click_starts_week $((90 + 960)) $((60 + 478)) $((90 + 480)) $((60 + 800))
     "$send_close" "$win"
     expect_exit 0
     ;;

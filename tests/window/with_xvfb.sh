@@ -10,11 +10,17 @@
 # server claims a free number itself (-displayfd), never resets when its last
 # client leaves (-noreset), and is reaped before the next test begins.
 # XVFB_SCREEN (WIDTHxHEIGHTxDEPTH, default 1280x800x24) sizes the screen.
+# XVFB_WINDOW_MANAGER=1 runs a small window manager (evilwm) on it first, for
+# what only a window manager does, such as taking a window fullscreen.
 set -uo pipefail
 
 work=$(mktemp -d)
-server=
+server= manager=
 cleanup() {
+  if [ -n "$manager" ]; then
+    kill "$manager" 2>/dev/null
+    wait "$manager" 2>/dev/null
+  fi
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
@@ -46,5 +52,17 @@ done
 [ -n "$display" ] || { echo "Xvfb did not report a display within 30 s" >&2; exit 1; }
 
 xauth -q -f "$work/client-auth" add ":$display" . "$cookie"
+export DISPLAY=":$display" XAUTHORITY="$work/client-auth"
 
-DISPLAY=":$display" XAUTHORITY="$work/client-auth" "$@"
+if [ "${XVFB_WINDOW_MANAGER:-}" = 1 ]; then
+  # The server's built-in "fixed" font: evilwm's own default needs font packages.
+  evilwm -fn fixed 2>"$work/manager.log" &
+  manager=$!
+  for _ in $(seq 1 200); do   # managing once it names itself on the root window
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$manager" 2>/dev/null || { echo "evilwm failed: $(cat "$work/manager.log")" >&2; exit 1; }
+    sleep 0.05
+  done
+fi
+
+"$@"
