@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and its delivered fonts and
-# sounds in a release build, and starts the game with them.
+# Installs what is missing, builds the game and its delivered fonts, sounds
+# and pictures in a release build, and starts the game with them.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
