@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -33,7 +34,13 @@ struct Picture {
 Canvas make_canvas(uint32_t width = CANVAS_WIDTH, uint32_t height = CANVAS_HEIGHT);
 
 // Saturating float-to-int toward zero: NaN is 0, out-of-range values clamp.
-int32_t trunc_i32(float value);
+// Inline: every round primitive truncates a handful of bounds per call.
+inline int32_t trunc_i32(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (value < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return int32_t(value);
+}
 
 struct PointF {
   float x;

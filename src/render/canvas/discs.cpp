@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "render/canvas/canvas.h"
+#include "render/canvas/disc_rows.h"
 #include "render/canvas/pixel_math.h"
 #include "render/canvas/simd.h"
 
@@ -14,51 +15,18 @@ using namespace canvas_simd;
 
 namespace {
 
-// The inclusive box floor(c - r) .. ceil(c + r) on both axes, clipped.
-Box round_box(const Canvas& canvas, float cx, float cy, float rx, float ry) {
-  return clip_inclusive(canvas, trunc_i32(std::floor(cx - rx)), trunc_i32(std::floor(cy - ry)),
-                        trunc_i32(std::ceil(cx + rx)), trunc_i32(std::ceil(cy + ry)));
-}
-
-// The pixel-centre offset i + 0.5 - c; exact for canvas columns and rows.
-float centre_offset(int32_t i, float c) {
-  return (float(i) + 0.5f) - c;
-}
-
-// The columns of one row whose centres pass `inside`. Every test here grows
-// monotonically with |i + 0.5 - c|, and i + 0.5 - c grows with i, so the
-// passing columns form one run: scanning in from both ends finds it exactly.
-template <typename Inside>
-bool row_run(int32_t x0, int32_t x1, Inside inside, int32_t& first, int32_t& last) {
-  int32_t a = x0;
-  while (a < x1 && !inside(a)) ++a;
-  if (a == x1) return false;
-  int32_t b = x1 - 1;
-  while (!inside(b)) --b;
-  first = a;
-  last = b;
-  return true;
-}
-
 void fill_run(Canvas& canvas, int32_t row, int32_t first, int32_t last, uint32_t colour) {
   uint32_t* out = canvas.pixels.data() + size_t(row) * canvas.width;
-  fill_span(out + first, size_t(last - first + 1), colour & RGB_MASK);
+  fill_short(out + first, size_t(last - first + 1), colour & RGB_MASK);
 }
 
 }  // namespace
 
 void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour) {
-  const Box box = round_box(canvas, cx, cy, r, r);
-  const float r2 = r * r;
-  for (int32_t j = box.y0; j < box.y1; ++j) {
-    const float dy = centre_offset(j, cy);
-    const float dy2 = dy * dy;
-    const auto inside = [&](int32_t i) {
-      const float dx = centre_offset(i, cx);
-      return dx * dx + dy2 <= r2;
-    };
+  const DiscRows disc = disc_rows(canvas, cx, cy, r);
+  for (int32_t j = disc.box.y0; j < disc.box.y1; ++j) {
     int32_t first, last;
-    if (row_run(box.x0, box.x1, inside, first, last)) fill_run(canvas, j, first, last, colour);
+    if (disc_row_run(disc, j, first, last)) fill_run(canvas, j, first, last, colour);
   }
 }
 
@@ -244,6 +212,31 @@ CANVAS_INLINE void glow_run(uint32_t* row, uint32_t* twin, int32_t first, int32_
   if (twin_end) store8(twin_end, twin_tail);
 }
 
+// A lit run whose middle is mirrored about a centre on the whole column c:
+// columns c + a and c - a have the same dx * dx and so the same weight. Each
+// weight vector for c + a .. c + a + 7 also serves, reversed and shifted by
+// one lane into the next vector, the eight columns c - a - 8 .. c - a - 1. The
+// columns left over at either end, where the run is cut short on one side,
+// are drawn plainly.
+CANVAS_INLINE void glow_run_mirrored(uint32_t* row, uint32_t* twin, int32_t first, int32_t last,
+                                     int32_t c, F8 dy2, const LightVectors& v) {
+  const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  int32_t a = 0;
+  F8 k_next = weights8(splat(float(c)) + lanes, dy2, v);
+  for (; c + a + 7 <= last && c - a - 8 >= first; a += 8) {
+    const F8 k = k_next;
+    k_next = weights8(splat(float(c + a + 8)) + lanes, dy2, v);
+    const F8 k_left = __builtin_shufflevector(k, k_next, 8, 7, 6, 5, 4, 3, 2, 1);
+    for (uint32_t* out : {row, twin}) {
+      if (!out) continue;
+      blend8_at(out + c + a, k, v);
+      blend8_at(out + c - a - 8, k_left, v);
+    }
+  }
+  if (c + a <= last) glow_run(row, twin, c + a, last, dy2, v);
+  if (first <= c - a - 1) glow_run(row, twin, first, c - a - 1, dy2, v);
+}
+
 // A glow of positive radius and strength with a finite centre, row by row
 // over its lit runs only.
 struct GlowArea {
@@ -254,9 +247,9 @@ struct GlowArea {
   double reach;
 };
 
-// Rows mirrored about a centre on a whole row have the same dy * dy (every
-// offset is a whole number, exact in floats here), so one set of weights
-// serves both. Returns the centre row, or a row no box reaches.
+// Rows (or columns) mirrored about a centre on a whole row have the same
+// dy * dy (every offset is a whole number, exact in floats here), so one set
+// of weights serves both. Returns the centre row, or a row no box reaches.
 int64_t mirror_row(float cy) {
   constexpr float EXACT = 1 << 22;  // whole numbers this size and their offsets are exact
   if (std::fabs(cy) < EXACT && cy == std::floor(cy)) return int64_t(cy);
@@ -272,6 +265,7 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
                           splat(float(green(g.colour))),
                           splat(float(blue(g.colour)))};
   const int64_t centre = mirror_row(g.cy);
+  const int64_t centre_column = mirror_row(g.cx);
   const Box& box = area.box;
   for (int32_t j = box.y0; j < box.y1; ++j) {
     const int64_t mirror = 2 * centre - j;
@@ -283,7 +277,11 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
     if (!lit_run(g, box.x0, box.x1, dy2, area.reach, first, last)) continue;
     uint32_t* row = area.pixels + size_t(j) * area.stride;
     uint32_t* twin = twinned ? area.pixels + size_t(mirror) * area.stride : nullptr;
-    glow_run(row, twin, first, last, splat(dy2), v);
+    if (centre_column >= first && centre_column <= last) {
+      glow_run_mirrored(row, twin, first, last, int32_t(centre_column), splat(dy2), v);
+    } else {
+      glow_run(row, twin, first, last, splat(dy2), v);
+    }
   }
 }
 

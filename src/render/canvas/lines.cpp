@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/canvas/canvas.h"
+#include "render/canvas/disc_rows.h"
 #include "render/canvas/pixel_math.h"
 
 using namespace canvas_detail;
@@ -56,6 +57,69 @@ void narrow_run(int64_t& first, int64_t& last, float delta, float lo, float hi, 
     first = std::max(first, first_where(first, last, [&](int32_t s) { return coord(s) <= hi; }));
     last = std::min(last, first_where(first, last, [&](int32_t s) { return coord(s) < lo; }) - 1);
   }
+}
+
+// The discs of one radius stamped at the points first..last of `line`, filled
+// as runs: each row keeps the union of its discs' runs as one growing run,
+// filled when a disc's run no longer touches it (or at the end). A pixel is
+// filled exactly when some disc covers it, as stamping disc by disc would
+// fill it, but each row of a line is filled once instead of once per disc.
+//
+// Consecutive stamps lie at most a pixel apart, so a disc's run on a row
+// mostly overlaps the row's union already: when the column nearest its centre
+// lies in the union, the disc can only widen it, and testing the columns just
+// beyond each end (then walking on while they pass) finds by how much.
+void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last, float radius,
+                 uint32_t colour) {
+  struct Run {
+    int32_t lo, hi;  // empty while lo > hi
+  };
+  // Reused from call to call on each thread, like the polygon's crossings.
+  thread_local std::vector<Run> rows;
+
+  // The stamps' rows move one way along the line, so its ends bound them.
+  const auto top = [&](int64_t s) { return trunc_i32(std::floor(line.y(int32_t(s)) - radius)); };
+  const auto bottom = [&](int64_t s) { return trunc_i32(std::ceil(line.y(int32_t(s)) + radius)); };
+  const Box window = clip_inclusive(canvas, 0, std::min(top(first), top(last)), 0,
+                                    std::max(bottom(first), bottom(last)));
+  if (window.empty()) return;
+  const int32_t row0 = window.y0;
+  rows.assign(size_t(window.y1 - row0), Run{1, 0});
+  colour &= RGB_MASK;
+  uint32_t* const pixels = canvas.pixels.data();
+  const size_t stride = canvas.width;
+  const auto flush = [&](int32_t j, const Run& run) {
+    if (run.lo > run.hi) return;
+    fill_short(pixels + size_t(j) * stride + size_t(run.lo), size_t(run.hi - run.lo + 1), colour);
+  };
+  for (int64_t s = first; s <= last; ++s) {
+    const DiscRows disc = disc_rows(canvas, line.x(int32_t(s)), line.y(int32_t(s)), radius);
+    const Box& box = disc.box;
+    for (int32_t j = box.y0; j < box.y1; ++j) {
+      Run& run = rows[size_t(j - row0)];
+      if (run.lo <= disc.seed && disc.seed <= run.hi) {
+        const float dy = centre_offset(j, disc.cy);
+        const float dy2 = dy * dy;
+        const auto inside = [&](int32_t i) {
+          const float dx = centre_offset(i, disc.cx);
+          return dx * dx + dy2 <= disc.r2;
+        };
+        if (!inside(disc.seed)) continue;  // the disc misses this row
+        while (run.lo > box.x0 && inside(run.lo - 1)) --run.lo;
+        while (run.hi < box.x1 - 1 && inside(run.hi + 1)) ++run.hi;
+        continue;
+      }
+      int32_t lo, hi;
+      if (!disc_row_run(disc, j, lo, hi)) continue;
+      if (run.lo <= run.hi && lo <= run.hi + 1 && hi >= run.lo - 1) {
+        run = {std::min(run.lo, lo), std::max(run.hi, hi)};
+        continue;
+      }
+      flush(j, run);
+      run = {lo, hi};
+    }
+  }
+  for (size_t r = 0; r < rows.size(); ++r) flush(row0 + int32_t(r), rows[r]);
 }
 
 // Stamps a disc of `radius` (thick) or a single pixel at the truncated point
@@ -114,6 +178,10 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
              [&](int32_t s) { return line.x(s); });
   narrow_run(first, last, line.dy, -reach, float(usable_height(canvas)) + reach,
              [&](int32_t s) { return line.y(s); });
+  if (thick) {
+    if (first <= last) stamp_discs(canvas, line, first, last, radius, colour);
+    return;
+  }
   for (int64_t s = first; s <= last; ++s) stamp(int32_t(s));
 }
 

@@ -28,11 +28,21 @@ inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
   return (r << 16) | (g << 8) | b;
 }
 
+// Rounding a channel value v in [0, 256) to nearest, halves away from zero, is
+// the truncation of v + BELOW_HALF, the largest float below one half: a
+// fraction of one half or more lifts the sum onto the next whole number or
+// past it, and a smaller one leaves the sum at least one spacing plus 2^-25
+// short of it, which rounding never crosses. (Plain v + 0.5 fails for
+// 0.5 - 2^-25: the sum 1 - 2^-25 ties up to 1.) The canvas tests check every
+// float in [0, 256).
+constexpr float BELOW_HALF = 0.49999997f;
+
 // One channel of colour C over pixel P at weight k (0 <= k <= 1):
-// (C - P) * k + P in 32-bit floats, rounded to nearest with halves away from zero.
+// (C - P) * k + P in 32-bit floats, rounded to nearest with halves away from
+// zero. The value lies between P and C, so within [0, 255].
 inline uint32_t blend_channel(uint32_t c, uint32_t p, float k) {
   const float value = (float(c) - float(p)) * k + float(p);
-  return uint32_t(std::round(value));
+  return uint32_t(value + BELOW_HALF);
 }
 
 inline uint32_t blend_pixel(uint32_t colour, uint32_t pixel, float k) {
