@@ -161,15 +161,19 @@ bool lit_run(const Light& g, int32_t x0, int32_t x1, float dy2, double reach, in
 // The light's constants as vectors.
 struct LightVectors {
   F8 cx, r, strength, red, green, blue;
+  bool capped;  // a strength above 1 can give weights above 1
 };
 
 // The weights of eight pixels at columns x on a row dy2 from the centre, all
-// of them lit (so the weight is above MIN_WEIGHT and only capped at 1).
+// of them lit (so the weight is above MIN_WEIGHT and only capped at 1). With
+// r > 0, 1 - min(q, 1) lies in [0, 1], so a strength of at most 1 never needs
+// the cap.
 CANVAS_INLINE F8 weights8(F8 x, F8 dy2, const LightVectors& v) {
   const F8 dx = x - v.cx;
   const F8 q = sqrt8(dx * dx + dy2) / v.r;
   const F8 u = 1.0f - min_one(q);
-  return min_one(u * u * v.strength);
+  const F8 k = u * u * v.strength;
+  return v.capped ? min_one(k) : k;
 }
 
 CANVAS_INLINE void blend8_at(uint32_t* out, F8 k, const LightVectors& v) {
@@ -263,7 +267,8 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
                           splat(g.strength),
                           splat(float(red(g.colour))),
                           splat(float(green(g.colour))),
-                          splat(float(blue(g.colour)))};
+                          splat(float(blue(g.colour))),
+                          !(g.strength <= 1.0f)};
   const int64_t centre = mirror_row(g.cy);
   const int64_t centre_column = mirror_row(g.cx);
   const Box& box = area.box;
