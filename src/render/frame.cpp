@@ -58,10 +58,7 @@ bool trapdoor_open(const EventMemory& memory, const Show& show, const GestureSta
   return station_amount(memory, show, gesture, uint8_t(station)) > OPEN_THRESHOLD;
 }
 
-void draw_trapdoor_holes(const EventMemory& memory, Canvas& canvas, const Show& show,
-                         const GestureState& gesture) {
-  const bool left = trapdoor_open(memory, show, gesture, Station::TrapdoorLeft);
-  const bool right = trapdoor_open(memory, show, gesture, Station::TrapdoorRight);
+void draw_trapdoor_holes(Canvas& canvas, bool left, bool right) {
   fill_rect(canvas, LEFT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, left ? INK : CLOSED_TRAPDOOR);
   fill_rect(canvas, RIGHT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, right ? INK : CLOSED_TRAPDOOR);
 }
@@ -132,11 +129,16 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
     return;
   }
   draw_stage_view(state, canvas, show, gesture);
-  draw_floor_band(canvas);
-  draw_trapdoor_holes(state.memory, canvas, show, gesture);
-  fill_rect(canvas, 0, STRIP_TOP, int32_t(canvas.width), STRIP_ROWS, NIGHT);
+  const bool left_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorLeft);
+  const bool right_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorRight);
   const int32_t x_end = fuse_end_x(show);
-  draw_patience_fuse(canvas, x_end);
+  draw_kept(state.kept, KeptLayerId::FloorAndFuse, canvas,
+            LayerKey().add(left_open).add(right_open).add(x_end), [&](Canvas& c) {
+              draw_floor_band(c);
+              draw_trapdoor_holes(c, left_open, right_open);
+              fill_rect(c, 0, STRIP_TOP, int32_t(c.width), STRIP_ROWS, NIGHT);
+              draw_patience_fuse(c, x_end);
+            });
   if (show.phase == Phase::Rig) {
     draw_fuse_flame(canvas, x_end, now_ms);
     draw_cellar(state, canvas, show, gesture);

@@ -1,6 +1,7 @@
 // The six cellar machines: ropes, two trapdoor lifts, bellows, cage and trolley,
 // moving with the player's hands, with target glows, arrows and hold dials.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -165,8 +166,8 @@ void draw_arrow(Canvas& canvas, PointF start, PointF tip, uint32_t colour) {
             2.0f, colour);
 }
 
-void draw_station_arrows(Canvas& canvas, uint8_t station, bool bright, float t) {
-  const float o = bright ? 4.0f * std::sin(t / 140.0f) : 0.0f;
+// `o` is how far the bob moves them this frame (0 while they are dim).
+void draw_station_arrows(Canvas& canvas, uint8_t station, bool bright, float o) {
   const uint32_t colour = bright ? BRIGHT_ARROW : DIM_ARROW;
   for (const Arrow& a : ARROWS[station]) {
     if (a.start.x == a.tip.x && a.start.y == a.tip.y) continue;
@@ -190,52 +191,112 @@ bool shaking(const EventMemory& memory, uint8_t station) {
   return age.has_value() && *age < SHAKE_MS;
 }
 
-void draw_machine(const RenderState& state, Canvas& canvas, const Show& show,
-                  const GestureState& gesture, uint8_t station, const Machine& m) {
-  switch (Station(station)) {
+// Everything one station's machine, arrows and dial are drawn from this frame.
+struct StationLook {
+  uint8_t station;
+  Machine machine;   // its box shaken after a wrong action, and the hands' value
+  float opening;     // a trapdoor's lift; 0 for the others
+  bool pressed;      // the cage is held: its doves bob with the clock
+  float dove_clock;  // the frame time while the cage's doves bob, else 0
+  bool bright;       // the arrows are lit (hinted, or the target) ...
+  float bob;         // ... and bob this far
+  float progress;    // the hold dial's progress, negative without a dial
+};
+
+StationLook station_look(const RenderState& state, const Show& show, const GestureState& gesture,
+                         uint8_t s, float t) {
+  const HotRect& box = STATION_HOTSPOTS[s];
+  const bool rig = show.phase == Phase::Rig;
+  const bool target = rig && show.station_view[s].target;
+  const int32_t shift = shaking(state.memory, s) ? trunc_i32(3.0f * std::sin(t / 25.0f)) : 0;
+  const bool trapdoor = Station(s) == Station::TrapdoorLeft || Station(s) == Station::TrapdoorRight;
+  const bool pressed = Station(s) == Station::Cage && gesture.station_pressed[s];
+  const bool bright = gesture.hint_station == s || target;
+  const float progress = show.station_view[s].progress;
+  return {s,
+          {box.left + shift, box.top, box.right - box.left, box.bottom - box.top,
+           gesture.station_value[s]},
+          trapdoor ? station_amount(state.memory, show, gesture, s) : 0.0f,
+          pressed,
+          pressed ? t : 0.0f,
+          bright,
+          bright ? 4.0f * std::sin(t / 140.0f) : 0.0f,
+          rig && progress > 0.0f ? progress : -1.0f};
+}
+
+void add_look(LayerKey& key, const StationLook& look) {
+  const Machine& m = look.machine;
+  key.add(look.station).add(m.x).add(m.y).add(m.w).add(m.h).add(m.v).add(look.opening);
+  key.add(look.pressed).add(look.dove_clock).add(look.bright).add(look.bob).add(look.progress);
+}
+
+void draw_machine(Canvas& canvas, const StationLook& look) {
+  switch (Station(look.station)) {
     case Station::Ropes:
-      draw_ropes(canvas, m);
+      draw_ropes(canvas, look.machine);
       break;
     case Station::TrapdoorLeft:
     case Station::TrapdoorRight:
-      draw_trapdoor_lift(canvas, m, station_amount(state.memory, show, gesture, station));
+      draw_trapdoor_lift(canvas, look.machine, look.opening);
       break;
     case Station::Bellows:
-      draw_bellows(canvas, m);
+      draw_bellows(canvas, look.machine);
       break;
     case Station::Cage:
-      draw_cage(canvas, m, gesture.station_pressed[station], cellar_clock(state));
+      draw_cage(canvas, look.machine, look.pressed, look.dove_clock);
       break;
     case Station::Trolley:
-      draw_trolley(canvas, m);
+      draw_trolley(canvas, look.machine);
       break;
   }
 }
 
+// The machine, its arrows and its hold dial (placed by the unshaken box).
+void draw_station(Canvas& canvas, const StationLook& look) {
+  draw_machine(canvas, look);
+  draw_station_arrows(canvas, look.station, look.bright, look.bob);
+  if (look.progress > 0.0f) {
+    const HotRect& box = STATION_HOTSPOTS[look.station];
+    const bool trolley = Station(look.station) == Station::Trolley;
+    draw_hold_dial(canvas, float(box.right - (trolley ? 20 : 14)),
+                   float(box.top + (trolley ? 18 : 16)), look.progress);
+  }
+}
+
+// The stations from..to-1, kept as one piece.
+void draw_station_piece(RenderState& state, Canvas& canvas, const StationLook* looks,
+                        uint8_t piece, uint8_t from, uint8_t to) {
+  LayerKey key;
+  key.add(from).add(to);
+  for (uint8_t s = from; s < to; ++s) add_look(key, looks[s]);
+  const auto id = KeptLayerId(uint8_t(KeptLayerId::StationsFirst) + piece);
+  draw_kept(state.kept, id, canvas, key, [&](Canvas& c) {
+    for (uint8_t s = from; s < to; ++s) draw_station(c, looks[s]);
+  });
+}
+
 }  // namespace
 
-void draw_stations(const RenderState& state, Canvas& canvas, const Show& show,
+void draw_stations(RenderState& state, Canvas& canvas, const Show& show,
                    const GestureState& gesture) {
   const float t = cellar_clock(state);
   const bool rig = show.phase == Phase::Rig;
-  // The target glows brighter once the player is ready to work the step.
+  std::array<StationLook, STATION_COUNT> looks;
+  for (uint8_t s = 0; s < STATION_COUNT; ++s) looks[s] = station_look(state, show, gesture, s, t);
+  // A target's light pulses over the machines drawn before it, so the
+  // machines are kept in pieces between the targets' lights. It glows brighter
+  // once the player is ready to work the step.
   const float target_strength = pending_step_is_ready(show) ? 0.5f : 0.28f;
+  uint8_t piece = 0;
+  uint8_t from = 0;
   for (uint8_t s = 0; s < STATION_COUNT; ++s) {
+    if (!(rig && show.station_view[s].target)) continue;
+    if (s > from) draw_station_piece(state, canvas, looks.data(), piece++, from, s);
     const HotRect& box = STATION_HOTSPOTS[s];
     const int32_t x = box.left, y = box.top, w = box.right - box.left, h = box.bottom - box.top;
-    const bool target = rig && show.station_view[s].target;
-    if (target) {
-      glow(canvas, float(x + w / 2), float(y + h / 2), 0.7f * float(std::max(w, h)), LAMP_LIGHT,
-           target_strength + 0.06f * std::sin(t / 300.0f));
-    }
-    const int32_t shift = shaking(state.memory, s) ? trunc_i32(3.0f * std::sin(t / 25.0f)) : 0;
-    draw_machine(state, canvas, show, gesture, s, {x + shift, y, w, h, gesture.station_value[s]});
-    draw_station_arrows(canvas, s, gesture.hint_station == s || target, t);
-    const float progress = show.station_view[s].progress;
-    if (rig && progress > 0.0f) {
-      const bool trolley = Station(s) == Station::Trolley;
-      draw_hold_dial(canvas, float(x + w - (trolley ? 20 : 14)), float(y + (trolley ? 18 : 16)),
-                     progress);
-    }
+    glow(canvas, float(x + w / 2), float(y + h / 2), 0.7f * float(std::max(w, h)), LAMP_LIGHT,
+         target_strength + 0.06f * std::sin(t / 300.0f));
+    from = s;
   }
+  draw_station_piece(state, canvas, looks.data(), piece, from, STATION_COUNT);
 }
