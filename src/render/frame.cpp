@@ -88,6 +88,20 @@ void draw_fuse_flame(Canvas& canvas, int32_t x_end, uint64_t now_ms) {
   }
 }
 
+// The sheet of paper the phase's overlay paints over the scene, if any.
+Rect sheet_over_scene(const RenderState& state, const Show& show) {
+  switch (show.phase) {
+    case Phase::Title:
+      return TITLE_PAPER;
+    case Phase::NightEnd:
+      return NIGHT_END_CARD;
+    case Phase::Ending:
+      return show.ending ? ending_sheet_rect(state.fonts, *show.ending) : Rect{};
+    default:
+      return {};
+  }
+}
+
 void draw_phase_overlay(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
                         const GestureState& gesture) {
   switch (show.phase) {
@@ -124,10 +138,13 @@ int32_t fuse_end_x(const Show& show) {
 void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
                    const GestureState& gesture, uint64_t now_ms, std::span<const uint32_t> cues) {
   observe_cues(state, show, now_ms, cues);
+  state.kept.covered = {};
   if (menu.credits_open) {
     draw_credits_sheet(state, canvas, menu, gesture);
     return;
   }
+  // Under the phase's sheet the scene need not be finished.
+  state.kept.covered = state.kept.enabled ? sheet_over_scene(state, show) : Rect{};
   draw_stage_view(state, canvas, show, gesture);
   const bool left_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorLeft);
   const bool right_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorRight);
@@ -147,5 +164,6 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
     return;
   }
   draw_cellar(state, canvas, show, gesture);
+  state.kept.covered = {};
   draw_phase_overlay(state, canvas, show, menu, gesture);
 }

@@ -18,61 +18,169 @@ void add_picture(LayerKey& key, const std::optional<Picture>& picture) {
   key.add(picture->rgba.data()).add(picture->rgba.size()).add(picture->width).add(picture->height);
 }
 
-// A scratch canvas of the drawing canvas's size, all one colour.
+// A scratch canvas of the drawing canvas's size, all one colour. Kept so
+// between captures: a capture puts back what the layer painted.
 void prepare(Canvas& scratch, const Canvas& like, uint32_t colour) {
-  if (scratch.width != like.width || scratch.height != like.height ||
-      scratch.pixels.size() != like.pixels.size()) {
-    scratch.width = like.width;
-    scratch.height = like.height;
-    scratch.pixels.assign(like.pixels.size(), colour);
+  if (scratch.width == like.width && scratch.height == like.height &&
+      scratch.pixels.size() == like.pixels.size()) {
     return;
   }
-  std::fill(scratch.pixels.begin(), scratch.pixels.end(), colour);
+  scratch.width = like.width;
+  scratch.height = like.height;
+  scratch.pixels.assign(like.pixels.size(), colour);
 }
 
-// The layer drawn over black and over white, as the pixels it painted; false
-// when some pixel came out differently on the two (the layer blends).
-bool capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedPixels& painted) {
+// Blocks of this many pixels are checked at once for being left alone, so a
+// layer that paints a small part of the canvas is found in a fast pass.
+constexpr size_t BLOCK = 16;
+
+// A layer blending over more pixels than this is drawn every frame: checking
+// what lies beneath would cost about as much as the blend.
+constexpr size_t MOST_BLENDED = 65536;
+
+// A kept layer that finds something new beneath its blends this many frames
+// running is drawn every frame until its key changes.
+constexpr uint8_t MOST_MISSES = 3;
+
+bool untouched_block(const uint32_t* black, const uint32_t* white) {
+  uint32_t touched = 0;
+  for (size_t i = 0; i < BLOCK; ++i) touched |= black[i] | (white[i] ^ WHITE);
+  return touched == 0;
+}
+
+// Gathers consecutive pixel indices into runs.
+struct RunGatherer {
+  std::vector<PaintedPixels::Run>& runs;
+  uint32_t count = 0;  // pixels gathered so far
+  bool open = false;
+
+  void add(size_t i) {
+    if (open && runs.back().at + runs.back().length == i) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({uint32_t(i), 1, count});
+      open = true;
+    }
+    ++count;
+  }
+};
+
+// The layer drawn over black and over white: the runs it painted with their
+// colours, and the runs it blended (their pixels still to be read off a real
+// frame). Leaves both scratch canvases all black and all white again.
+void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedPixels& painted) {
   prepare(kept.over_black, canvas, BLACK);
   prepare(kept.over_white, canvas, WHITE);
   draw(kept.over_black);
   draw(kept.over_white);
   painted.runs.clear();
   painted.colours.clear();
+  painted.blend_runs.clear();
   painted.width = canvas.width;
   painted.height = canvas.height;
-  const uint32_t* black = kept.over_black.pixels.data();
-  const uint32_t* white = kept.over_white.pixels.data();
+  uint32_t* black = kept.over_black.pixels.data();
+  uint32_t* white = kept.over_white.pixels.data();
   const size_t n = kept.over_black.pixels.size();
-  size_t start = 0;  // of the run being gathered, while painting
-  bool painting = false;
-  const auto close_run = [&](size_t end) {
-    if (!painting) return;
-    painted.runs.push_back(
-        {uint32_t(start), uint32_t(end - start), uint32_t(painted.colours.size())});
-    painted.colours.insert(painted.colours.end(), black + start, black + end);
-    painting = false;
-  };
-  for (size_t i = 0; i < n; ++i) {
-    if (black[i] == white[i]) {
-      if (!painting) start = i;
-      painting = true;
-    } else if (black[i] == BLACK && white[i] == WHITE) {
-      close_run(i);
-    } else {
-      return false;
+  RunGatherer opaque{painted.runs};
+  RunGatherer blended{painted.blend_runs};
+  size_t i = 0;
+  while (i < n) {
+    if (i % BLOCK == 0 && i + BLOCK <= n && untouched_block(black + i, white + i)) {
+      i += BLOCK;
+      continue;
     }
+    if (black[i] == white[i]) {
+      opaque.add(i);
+      painted.colours.push_back(black[i]);
+    } else if (black[i] != BLACK || white[i] != WHITE) {
+      blended.add(i);
+    }
+    black[i] = BLACK;
+    white[i] = WHITE;
+    ++i;
   }
-  close_run(n);
-  return true;
+  painted.beneath.resize(blended.count);
+  painted.blended.resize(blended.count);
 }
 
-void copy_back(const PaintedPixels& painted, Canvas& canvas) {
+// Calls visit(pixel index, slot) for every blended pixel.
+template <typename Visit>
+void each_blended(const PaintedPixels& painted, Visit visit) {
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    for (uint32_t k = 0; k < run.length; ++k) visit(run.at + k, run.from + k);
+  }
+}
+
+// Draws the layer on the frame, keeping what lay beneath its blended pixels
+// and what they became.
+void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing draw) {
+  uint32_t* pixels = canvas.pixels.data();
+  each_blended(painted, [&](uint32_t at, uint32_t slot) { painted.beneath[slot] = pixels[at]; });
+  draw(canvas);
+  each_blended(painted, [&](uint32_t at, uint32_t slot) { painted.blended[slot] = pixels[at]; });
+}
+
+// The canvas's covered part, clipped; empty when nothing is covered.
+struct Covered {
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+  bool holds(uint32_t at, uint32_t width) const {
+    const uint32_t x = at % width, y = at / width;
+    return x >= x0 && x < x1 && y >= y0 && y < y1;
+  }
+};
+
+Covered covered_part(const Rect& covered, const Canvas& canvas) {
+  const auto clip = [](int64_t v, uint32_t most) {
+    return uint32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
+  };
+  const Covered c{clip(covered.x, canvas.width), clip(covered.y, canvas.height),
+                  clip(int64_t(covered.x) + covered.w, canvas.width),
+                  clip(int64_t(covered.y) + covered.h, canvas.height)};
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return {};
+  return c;
+}
+
+// Copies the run of colours to the canvas at `at`, leaving out what is covered.
+void copy_run(uint32_t* out, const uint32_t* colours, uint32_t at, uint32_t length,
+              uint32_t width, const Covered& covered) {
+  if (covered.x0 >= covered.x1) {
+    std::memcpy(out + at, colours, size_t(length) * sizeof(uint32_t));
+    return;
+  }
+  const uint32_t end = at + length;
+  for (uint32_t pos = at; pos < end;) {
+    const uint32_t y = pos / width;
+    const uint32_t row_end = std::min(end, (y + 1) * width);
+    const auto copy = [&](uint32_t from, uint32_t to) {
+      if (from < to) std::memcpy(out + from, colours + (from - at), size_t(to - from) * 4);
+    };
+    if (y < covered.y0 || y >= covered.y1) {
+      copy(pos, row_end);
+    } else {
+      copy(pos, std::min(row_end, y * width + covered.x0));
+      copy(std::max(pos, y * width + covered.x1), row_end);
+    }
+    pos = row_end;
+  }
+}
+
+// Copies the layer back; false (touching nothing) when something new lies
+// beneath a blended pixel. What is covered is left as it is.
+bool copy_back(const PaintedPixels& painted, Canvas& canvas, const Covered& covered) {
   uint32_t* out = canvas.pixels.data();
+  const uint32_t width = canvas.width;
+  bool same_beneath = true;
+  each_blended(painted, [&](uint32_t at, uint32_t slot) {
+    same_beneath = same_beneath && (out[at] == painted.beneath[slot] || covered.holds(at, width));
+  });
+  if (!same_beneath) return false;
+  each_blended(painted, [&](uint32_t at, uint32_t slot) { out[at] = painted.blended[slot]; });
   const uint32_t* colours = painted.colours.data();
   for (const PaintedPixels::Run& run : painted.runs) {
-    std::memcpy(out + run.at, colours + run.from, size_t(run.length) * sizeof(uint32_t));
+    copy_run(out, colours + run.from, run.at, run.length, width, covered);
   }
+  return true;
 }
 
 }  // namespace
@@ -124,22 +232,58 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
   const bool same = layer.seen && layer.key == key && layer.painted.width == canvas.width &&
                     layer.painted.height == canvas.height;
   if (!same) {
-    // A new key: drawn plainly; kept from the next frame on if it holds.
+    // A new key: drawn plainly, and kept once it has held long enough.
+    constexpr uint32_t WASTED = 4;    // a capture thrown away within this many frames
+    constexpr uint32_t SERVED = 120;  // ... or one that served this long
+    constexpr uint8_t MOST_PATIENCE = 32;
+    if (layer.state == KeptLayer::State::Kept && layer.copies < WASTED) {
+      layer.patience = uint8_t(std::min<uint32_t>(layer.patience * 2u, MOST_PATIENCE));
+    } else if (layer.state == KeptLayer::State::Kept && layer.copies >= SERVED) {
+      layer.patience = 1;
+    }
     layer.key = key;
     layer.seen = true;
     layer.state = KeptLayer::State::Fresh;
+    layer.held = 0;
+    layer.misses = 0;
+    layer.copies = 0;
     layer.painted.width = canvas.width;
     layer.painted.height = canvas.height;
     draw(canvas);
     return;
   }
-  if (layer.state == KeptLayer::State::Fresh) {
-    layer.state = capture(kept, canvas, draw, layer.painted) ? KeptLayer::State::Kept
-                                                              : KeptLayer::State::Blending;
-  }
-  if (layer.state == KeptLayer::State::Kept) {
-    copy_back(layer.painted, canvas);
-  } else {
-    draw(canvas);
+  switch (layer.state) {
+    case KeptLayer::State::Fresh:
+      if (++layer.held < layer.patience) {
+        draw(canvas);
+        return;
+      }
+      capture(kept, canvas, draw, layer.painted);
+      if (layer.painted.beneath.size() > MOST_BLENDED) {
+        layer.state = KeptLayer::State::Blending;
+        draw(canvas);
+        return;
+      }
+      layer.state = KeptLayer::State::Kept;
+      draw_and_note_blends(layer.painted, canvas, draw);
+      return;
+    case KeptLayer::State::Kept:
+      if (copy_back(layer.painted, canvas, covered_part(kept.covered, canvas))) {
+        layer.misses = 0;
+        ++layer.copies;
+        return;
+      }
+      // Something new beneath a blend: drawn, and noted afresh; a layer over
+      // a scene that keeps moving is left to be drawn.
+      if (++layer.misses >= MOST_MISSES) {
+        layer.state = KeptLayer::State::Blending;
+        draw(canvas);
+        return;
+      }
+      draw_and_note_blends(layer.painted, canvas, draw);
+      return;
+    case KeptLayer::State::Blending:
+      draw(canvas);
+      return;
   }
 }

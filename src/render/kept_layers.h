@@ -6,10 +6,14 @@
 // key stays the same, the pixels the drawing painted are copied back instead
 // of drawing it again. The pixels are captured by drawing the layer twice,
 // over a black and over a white canvas: a pixel that comes out the same on
-// both was painted without regard to what lay beneath, and the layer is kept
-// as those pixels. A layer that blends over what lies beneath (a glow, a
-// darkening) comes out differently on the two, and is simply drawn every
-// frame. So a kept layer can only be wrong if its key leaves out an input.
+// both was painted without regard to what lay beneath, and is kept as its
+// colour. A pixel that comes out differently was blended over what lay
+// beneath (a lamp's light spilling past a box): the layer is then drawn once
+// more on the frame itself, and what lay beneath each such pixel is kept with
+// what it became; while what lies beneath stays the same, so does the result.
+// A layer whose blends cover too much, or keep meeting something new beneath,
+// is simply drawn every frame. So a kept layer can only be wrong if its key
+// leaves out an input.
 #pragma once
 
 #include <array>
@@ -63,15 +67,20 @@ class LayerKey {
   bool full_ = false;
 };
 
-// The pixels a layer painted: runs of canvas pixels and their colours.
+// The pixels a layer painted: runs painted whatever lay beneath, with their
+// colours, and runs it blended over what lay beneath, with the pixels found
+// there and what the layer made of them the last time it was drawn.
 struct PaintedPixels {
   struct Run {
     uint32_t at;      // canvas pixel index
     uint32_t length;  // pixels
-    uint32_t from;    // index into colours
+    uint32_t from;    // index into colours, or into beneath and blended
   };
   std::vector<Run> runs;
   std::vector<uint32_t> colours;
+  std::vector<Run> blend_runs;
+  std::vector<uint32_t> beneath;
+  std::vector<uint32_t> blended;
   uint32_t width = 0;  // the canvas they were painted on
   uint32_t height = 0;
 };
@@ -88,7 +97,7 @@ enum class KeptLayerId : uint8_t {
   ShelvesLast = ShelvesFirst + 2,  // three pieces around the slots' lights
   SlotTooltip,
   StationsFirst,
-  StationsLast = StationsFirst + 5,  // a piece from each target light on
+  StationsLast = StationsFirst + 5,  // one for each station
   SabotageFirst,
   SabotageLast = SabotageFirst + 2,  // the three devices
   SabotageLabelFirst,
@@ -106,21 +115,34 @@ constexpr size_t KEPT_LAYER_COUNT = size_t(KeptLayerId::Credits) + 1;
 
 struct KeptLayer {
   enum class State : uint8_t {
-    Fresh,     // the key is new this frame: drawn, nothing kept yet
+    Fresh,     // drawn, nothing kept yet
     Kept,      // painted holds the key's pixels
-    Blending,  // the layer blends over what lies beneath: drawn every frame
+    Blending,  // the layer blends widely, or over what keeps changing: drawn every frame
   };
   LayerKey key;
   bool seen = false;  // key holds the inputs of an earlier frame
   State state = State::Fresh;
+  // A capture costs a few memsets of the canvas, so a key is captured only
+  // once it has held for `patience` frames; a capture thrown away soon after
+  // doubles the patience, one that serves a long time resets it.
+  uint8_t held = 0;      // frames the key has held, while fresh
+  uint8_t patience = 1;
+  uint8_t misses = 0;    // frames running that found something new beneath a blend
+  uint32_t copies = 0;   // frames the capture has served
   PaintedPixels painted;
 };
 
 // The kept layers of one render state, and the two canvases layers are
-// captured on. With `enabled` false every layer is drawn every frame, exactly
-// as without any keeping: the reference the kept frames are tested against.
+// captured on (kept all black and all white between captures). With `enabled`
+// false every layer is drawn every frame, exactly as without any keeping: the
+// reference the kept frames are tested against.
 struct KeptLayers {
   bool enabled = true;
+  // The part of this frame the phase's sheet paints over opaquely once the
+  // scene is drawn (the title's playbill, the night-end card, the ending
+  // sheet): the scene's lights and its kept layers leave it be. Set by
+  // compose_frame for the scene only, and only while layers are kept.
+  Rect covered;
   std::array<KeptLayer, KEPT_LAYER_COUNT> layers;
   Canvas over_black;
   Canvas over_white;

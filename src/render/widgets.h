@@ -9,16 +9,6 @@
 struct RenderState;
 struct GestureState;
 
-// A drawing rectangle (buttons, sheets, caption bubbles).
-struct Rect {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t w = 0;
-  int32_t h = 0;
-
-  bool operator==(const Rect&) const = default;
-};
-
 // A paper sheet (the cards, the title's playbill, the credits) with its red
 // frame: a line 2 pixels wide 8 pixels in, and a thin one 12 pixels in.
 void draw_framed_paper(Canvas& canvas, Rect rect);

@@ -1,6 +1,7 @@
 // The fast primitives against their plain per-pixel references: identical pixels on random cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -203,6 +204,30 @@ TEST(FastMatchesReference, GlowAtFrameSize) {
     canvas_reference::glow(plain, c.cx, c.cy, c.r, 0xF2B652, c.strength);
     ASSERT_EQ(fast.pixels, plain.pixels)
         << c.cx << "," << c.cy << " r " << c.r << " s " << c.strength;
+  }
+}
+
+// A glow around a hidden rectangle is the glow everywhere else, and leaves the
+// rectangle as it was, wherever the rectangle lies against the light.
+TEST(FastMatchesReference, GlowAroundAHiddenRectangle) {
+  const Rect hidden_rects[] = {{20, 15, 30, 20}, {-10, -10, 40, 30}, {0, 0, 61, 47},
+                               {35, 5, 100, 12}, {10, 30, 5, 100},   {0, 0, 0, 0}};
+  Rng rng{8};
+  for (int round = 0; round < 120; ++round) {
+    const float cx = float(rng.between(-10, 70)), cy = float(rng.between(-10, 55));
+    const float r = rng.uniform(1, 50), strength = rng.uniform(0.1f, 1.2f);
+    const Rect hidden = hidden_rects[round % 6];
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    glow_around(fast, hidden, cx, cy, r, 0xF2B652, strength);
+    const Canvas before = plain;
+    canvas_reference::glow(plain, cx, cy, r, 0xF2B652, strength);
+    for (int32_t j = std::max(hidden.y, 0); j < std::min(hidden.y + hidden.h, 47); ++j) {
+      for (int32_t i = std::max(hidden.x, 0); i < std::min(hidden.x + hidden.w, 61); ++i) {
+        plain.pixels[size_t(j) * 61 + size_t(i)] = before.pixels[size_t(j) * 61 + size_t(i)];
+      }
+    }
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
   }
 }
 

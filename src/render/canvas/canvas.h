@@ -42,6 +42,17 @@ inline int32_t trunc_i32(float value) {
   return int32_t(value);
 }
 
+// A drawing rectangle (buttons, sheets, caption bubbles, covered parts of a
+// frame): columns x <= i < x + w, rows y <= j < y + h.
+struct Rect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+
+  bool operator==(const Rect&) const = default;
+};
+
 struct PointF {
   float x;
   float y;
@@ -62,6 +73,11 @@ void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour);
 void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour);
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour);
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
+
+// glow, leaving the pixels inside `hidden` alone: for a light that a later
+// opaque layer partly covers, where blending would be wasted.
+void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,
+                 float strength);
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
                uint32_t colour);
 void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour);

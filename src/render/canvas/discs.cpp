@@ -292,13 +292,12 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
 
 }  // namespace
 
-void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
-  // Integer pixel positions and truncated bounds: the light is centred on
-  // pixel corners, as the lamps and spotlights were laid out.
-  const Box box = clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
-                                 trunc_i32(cy + r));
+namespace {
+
+// The glow over the part `box` of its own clipped box.
+void glow_in(Canvas& canvas, const Box& box, const Light& light) {
   if (box.empty()) return;
-  const Light light{cx, cy, r, strength, colour};
+  const float cx = light.cx, cy = light.cy, r = light.r, strength = light.strength;
   if (!(r > 0.0f)) {
     // A radius of zero or less (or NaN) leaves a box of at most one pixel,
     // and there the weight need not fall with distance: test it plainly.
@@ -307,7 +306,7 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
       for (int32_t i = box.x0; i < box.x1; ++i) {
         const float k = glow_weight(light, float(i) - cx, dy * dy);
         uint32_t& p = canvas.pixels[size_t(j) * canvas.width + size_t(i)];
-        if (k > MIN_WEIGHT) p = blend_pixel(colour, p, k < 1.0f ? k : 1.0f);
+        if (k > MIN_WEIGHT) p = blend_pixel(light.colour, p, k < 1.0f ? k : 1.0f);
       }
     }
     return;
@@ -317,4 +316,36 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
   if (!(strength > MIN_WEIGHT) || !std::isfinite(cx) || !std::isfinite(cy)) return;
   const double reach = double(r) * (1.0 - std::sqrt(double(MIN_WEIGHT) / double(strength)));
   glow_rows({canvas.pixels.data(), canvas.width, box, light, reach});
+}
+
+// Integer pixel positions and truncated bounds: the light is centred on pixel
+// corners, as the lamps and spotlights were laid out.
+Box glow_box(const Canvas& canvas, float cx, float cy, float r) {
+  return clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
+                        trunc_i32(cy + r));
+}
+
+}  // namespace
+
+void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
+  glow_in(canvas, glow_box(canvas, cx, cy, r), {cx, cy, r, strength, colour});
+}
+
+void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,
+                 float strength) {
+  const Box box = glow_box(canvas, cx, cy, r);
+  const Light light{cx, cy, r, strength, colour};
+  const Box cut = clip_rect(canvas, hidden.x, hidden.y, hidden.w, hidden.h);
+  const Box inside = {std::max(box.x0, cut.x0), std::max(box.y0, cut.y0), std::min(box.x1, cut.x1),
+                      std::min(box.y1, cut.y1)};
+  if (inside.empty()) {
+    glow_in(canvas, box, light);
+    return;
+  }
+  // The box less the hidden part: the rows above and below it, then the
+  // columns left and right of it.
+  glow_in(canvas, {box.x0, box.y0, box.x1, inside.y0}, light);
+  glow_in(canvas, {box.x0, inside.y1, box.x1, box.y1}, light);
+  glow_in(canvas, {box.x0, inside.y0, inside.x0, inside.y1}, light);
+  glow_in(canvas, {inside.x1, inside.y0, box.x1, inside.y1}, light);
 }

@@ -263,40 +263,29 @@ void draw_station(Canvas& canvas, const StationLook& look) {
   }
 }
 
-// The stations from..to-1, kept as one piece.
-void draw_station_piece(RenderState& state, Canvas& canvas, const StationLook* looks,
-                        uint8_t piece, uint8_t from, uint8_t to) {
-  LayerKey key;
-  key.add(from).add(to);
-  for (uint8_t s = from; s < to; ++s) add_look(key, looks[s]);
-  const auto id = KeptLayerId(uint8_t(KeptLayerId::StationsFirst) + piece);
-  draw_kept(state.kept, id, canvas, key, [&](Canvas& c) {
-    for (uint8_t s = from; s < to; ++s) draw_station(c, looks[s]);
-  });
-}
-
 }  // namespace
 
+// Each station is kept on its own: a held or shaken machine, or lit arrows
+// bobbing, change every frame and are simply drawn, while the rest stay kept.
+// A target's light pulses over the machines drawn before it, and is drawn
+// every frame between them; it glows brighter once the player is ready to work
+// the step.
 void draw_stations(RenderState& state, Canvas& canvas, const Show& show,
                    const GestureState& gesture) {
   const float t = cellar_clock(state);
   const bool rig = show.phase == Phase::Rig;
-  std::array<StationLook, STATION_COUNT> looks;
-  for (uint8_t s = 0; s < STATION_COUNT; ++s) looks[s] = station_look(state, show, gesture, s, t);
-  // A target's light pulses over the machines drawn before it, so the
-  // machines are kept in pieces between the targets' lights. It glows brighter
-  // once the player is ready to work the step.
   const float target_strength = pending_step_is_ready(show) ? 0.5f : 0.28f;
-  uint8_t piece = 0;
-  uint8_t from = 0;
   for (uint8_t s = 0; s < STATION_COUNT; ++s) {
-    if (!(rig && show.station_view[s].target)) continue;
-    if (s > from) draw_station_piece(state, canvas, looks.data(), piece++, from, s);
-    const HotRect& box = STATION_HOTSPOTS[s];
-    const int32_t x = box.left, y = box.top, w = box.right - box.left, h = box.bottom - box.top;
-    glow(canvas, float(x + w / 2), float(y + h / 2), 0.7f * float(std::max(w, h)), LAMP_LIGHT,
-         target_strength + 0.06f * std::sin(t / 300.0f));
-    from = s;
+    if (rig && show.station_view[s].target) {
+      const HotRect& box = STATION_HOTSPOTS[s];
+      const int32_t x = box.left, y = box.top, w = box.right - box.left, h = box.bottom - box.top;
+      glow(canvas, float(x + w / 2), float(y + h / 2), 0.7f * float(std::max(w, h)), LAMP_LIGHT,
+           target_strength + 0.06f * std::sin(t / 300.0f));
+    }
+    const StationLook look = station_look(state, show, gesture, s, t);
+    LayerKey key;
+    add_look(key, look);
+    draw_kept(state.kept, KeptLayerId(uint8_t(KeptLayerId::StationsFirst) + s), canvas, key,
+              [&](Canvas& c) { draw_station(c, look); });
   }
-  draw_station_piece(state, canvas, looks.data(), piece, from, STATION_COUNT);
 }

@@ -71,17 +71,19 @@ uint32_t glass_colour(float l) {
          channel(82.0f + 173.0f * a);
 }
 
-void draw_lamps(Canvas& canvas, float legend, float t) {
+// `hidden`: what a sheet covers this frame, left unlit.
+void draw_lamps(Canvas& canvas, float legend, float t, Rect hidden) {
   const float l = std::clamp(legend / 100.0f, 0.0f, 1.0f);
   const float flicker = 1.0f + 0.04f * std::sin(t / 90.0f) + 0.02f * std::sin(t / 37.0f);
 
-  glow(canvas, 598.0f, 281.0f, (150.0f + 210.0f * l) * flicker, LAMP_LIGHT, 0.22f + 0.28f * l);
+  glow_around(canvas, hidden, 598.0f, 281.0f, (150.0f + 210.0f * l) * flicker, LAMP_LIGHT,
+              0.22f + 0.28f * l);
   for (int32_t y = 264; y <= 268; ++y) fill_disc(canvas, 598.0f, float(y), 1.0f, IRON);
   draw_panel(canvas, 588, 268, 20, 30, LAMP_BODY);
   fill_rect(canvas, 592, 273, 12, 18, glass_colour(l));
   fill_rect(canvas, 586, 266, 24, 4, IRON);
 
-  glow(canvas, 150.0f, 280.0f, 190.0f * flicker, LAMP_LIGHT, 0.2f);
+  glow_around(canvas, hidden, 150.0f, 280.0f, 190.0f * flicker, LAMP_LIGHT, 0.2f);
   fill_rect(canvas, 140, 268, 20, 4, IRON);
   fill_disc(canvas, 150.0f, 264.0f, 3.0f * flicker, SMALL_FLAME);
 }
@@ -229,7 +231,7 @@ void draw_slots(RenderState& state, Canvas& canvas, const Show& show,
 void draw_cellar(RenderState& state, Canvas& canvas, const Show& show,
                  const GestureState& gesture) {
   draw_room(canvas);
-  draw_lamps(canvas, show.legend, cellar_clock(state));
+  draw_lamps(canvas, show.legend, cellar_clock(state), state.kept.covered);
   draw_slots(state, canvas, show, gesture);
   draw_stations(state, canvas, show, gesture);
   draw_sabotage_panel(state, canvas, show, gesture);

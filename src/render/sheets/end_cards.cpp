@@ -27,7 +27,6 @@ constexpr int32_t FIRST_COLUMN_X = 324;  // grade column k is centred on 324 + 7
 constexpr int32_t COLUMN_STEP = 77;
 constexpr int32_t ROW_LEFT = 286;  // labels start here, values end at ROW_RIGHT
 constexpr int32_t ROW_RIGHT = 674;
-constexpr Rect NIGHT_END_CARD = {250, 30, 460, 330};
 
 // The sheet: 600 wide from x 180, its foot at 470 just above its button.
 constexpr int32_t SHEET_LEFT = 180;

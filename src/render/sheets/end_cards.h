@@ -24,6 +24,9 @@ struct Show;
 struct GestureState;
 struct FontSet;
 
+// The night-end card: paper painted over everything under it.
+constexpr Rect NIGHT_END_CARD = {250, 30, 460, 330};
+
 // The NightEnd overlay: the darkened frame, the paper card with the night's
 // tally and rumour, and its button. Rewraps the card's heading and rumour
 // only when they change (kept in state.sheets).

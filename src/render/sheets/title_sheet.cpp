@@ -33,7 +33,6 @@ constexpr int32_t STATUS_TOP = 386;
 constexpr int32_t CREDIT_STRIP_TOP = 514;  // rows 514..539, the bottom edge of the bill
 constexpr int32_t CREDIT_STRIP_ROWS = 26;
 constexpr int32_t CREDIT_TOP = 518;
-constexpr Rect TITLE_PAPER = {180, 30, 600, 412};
 
 // The title on one line of BillLarge, or split at its last space when it is
 // too wide for the playbill (a title without a space stays whole).

@@ -95,10 +95,10 @@ void draw_proscenium(Canvas& canvas) {
   }
 }
 
-void draw_footlights(Canvas& canvas, uint64_t now_ms) {
+void draw_footlights(Canvas& canvas, uint64_t now_ms, Rect hidden) {
   // All the light first, so that no lamp's glow washes over its neighbour's housing.
   for (int32_t k = 0; k < FOOTLIGHTS; ++k) {
-    glow(canvas, float(186 + 31 * k), 230.0f, 26.0f, LAMP_GLOW, 0.18f);
+    glow_around(canvas, hidden, float(186 + 31 * k), 230.0f, 26.0f, LAMP_GLOW, 0.18f);
   }
   const float t = float(now_ms);
   for (int32_t k = 0; k < FOOTLIGHTS; ++k) {
