@@ -89,10 +89,12 @@ void draw_fuse_flame(Canvas& canvas, int32_t x_end, uint64_t now_ms) {
 }
 
 // The sheet of paper the phase's overlay paints over the scene, if any.
-Rect sheet_over_scene(const RenderState& state, const Show& show) {
+Rect sheet_over_scene(RenderState& state, const Show& show) {
   switch (show.phase) {
     case Phase::Title:
       return TITLE_PAPER;
+    case Phase::NightCard:
+      return night_card_rect(state, show);
     case Phase::NightEnd:
       return NIGHT_END_CARD;
     case Phase::Ending:

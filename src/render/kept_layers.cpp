@@ -38,9 +38,17 @@ constexpr size_t BLOCK = 16;
 // what lies beneath would cost about as much as the blend.
 constexpr size_t MOST_BLENDED = 65536;
 
+// A capture thrown away within WASTED frames doubles a layer's patience (up to
+// MOST_PATIENCE frames); one that served SERVED frames resets it.
+constexpr uint32_t WASTED = 4;
+constexpr uint32_t SERVED = 120;
+constexpr uint8_t MOST_PATIENCE = 32;
+
 // A kept layer that finds something new beneath its blends this many frames
-// running is drawn every frame until its key changes.
+// running (a light over a moving figure) is drawn plainly for a rest, then
+// captured afresh.
 constexpr uint8_t MOST_MISSES = 3;
+constexpr uint8_t REST_FRAMES = 30;
 
 bool untouched_block(const uint32_t* black, const uint32_t* white) {
   uint32_t touched = 0;
@@ -103,21 +111,17 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
   painted.blended.resize(blended.count);
 }
 
-// Calls visit(pixel index, slot) for every blended pixel.
-template <typename Visit>
-void each_blended(const PaintedPixels& painted, Visit visit) {
-  for (const PaintedPixels::Run& run : painted.blend_runs) {
-    for (uint32_t k = 0; k < run.length; ++k) visit(run.at + k, run.from + k);
-  }
-}
-
 // Draws the layer on the frame, keeping what lay beneath its blended pixels
 // and what they became.
 void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing draw) {
   uint32_t* pixels = canvas.pixels.data();
-  each_blended(painted, [&](uint32_t at, uint32_t slot) { painted.beneath[slot] = pixels[at]; });
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    std::memcpy(painted.beneath.data() + run.from, pixels + run.at, run.length * 4u);
+  }
   draw(canvas);
-  each_blended(painted, [&](uint32_t at, uint32_t slot) { painted.blended[slot] = pixels[at]; });
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    std::memcpy(painted.blended.data() + run.from, pixels + run.at, run.length * 4u);
+  }
 }
 
 // The canvas's covered part, clipped; empty when nothing is covered.
@@ -170,12 +174,16 @@ void copy_run(uint32_t* out, const uint32_t* colours, uint32_t at, uint32_t leng
 bool copy_back(const PaintedPixels& painted, Canvas& canvas, const Covered& covered) {
   uint32_t* out = canvas.pixels.data();
   const uint32_t width = canvas.width;
-  bool same_beneath = true;
-  each_blended(painted, [&](uint32_t at, uint32_t slot) {
-    same_beneath = same_beneath && (out[at] == painted.beneath[slot] || covered.holds(at, width));
-  });
-  if (!same_beneath) return false;
-  each_blended(painted, [&](uint32_t at, uint32_t slot) { out[at] = painted.blended[slot]; });
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    const uint32_t* beneath = painted.beneath.data() + run.from;
+    if (std::memcmp(out + run.at, beneath, run.length * 4u) == 0) continue;
+    for (uint32_t k = 0; k < run.length; ++k) {
+      if (out[run.at + k] != beneath[k] && !covered.holds(run.at + k, width)) return false;
+    }
+  }
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    std::memcpy(out + run.at, painted.blended.data() + run.from, run.length * 4u);
+  }
   const uint32_t* colours = painted.colours.data();
   for (const PaintedPixels::Run& run : painted.runs) {
     copy_run(out, colours + run.from, run.at, run.length, width, covered);
@@ -233,9 +241,6 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
                     layer.painted.height == canvas.height;
   if (!same) {
     // A new key: drawn plainly, and kept once it has held long enough.
-    constexpr uint32_t WASTED = 4;    // a capture thrown away within this many frames
-    constexpr uint32_t SERVED = 120;  // ... or one that served this long
-    constexpr uint8_t MOST_PATIENCE = 32;
     if (layer.state == KeptLayer::State::Kept && layer.copies < WASTED) {
       layer.patience = uint8_t(std::min<uint32_t>(layer.patience * 2u, MOST_PATIENCE));
     } else if (layer.state == KeptLayer::State::Kept && layer.copies >= SERVED) {
@@ -261,6 +266,7 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
       capture(kept, canvas, draw, layer.painted);
       if (layer.painted.beneath.size() > MOST_BLENDED) {
         layer.state = KeptLayer::State::Blending;
+        layer.held = 0;  // for good: this key always blends too widely
         draw(canvas);
         return;
       }
@@ -273,17 +279,68 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
         ++layer.copies;
         return;
       }
-      // Something new beneath a blend: drawn, and noted afresh; a layer over
-      // a scene that keeps moving is left to be drawn.
+      // Something new beneath a blend: drawn, and noted afresh.
       if (++layer.misses >= MOST_MISSES) {
+        // Each rest lasts longer while the captures keep being wasted.
         layer.state = KeptLayer::State::Blending;
+        layer.held = uint8_t(std::min<uint32_t>(REST_FRAMES * layer.patience, 255));
+        layer.patience = uint8_t(std::min<uint32_t>(layer.patience * 2u, MOST_PATIENCE));
         draw(canvas);
         return;
       }
       draw_and_note_blends(layer.painted, canvas, draw);
       return;
     case KeptLayer::State::Blending:
+      // Blending too widely for its key, or resting after misses.
+      if (layer.held > 0 && --layer.held == 0) {
+        layer.state = KeptLayer::State::Fresh;
+        layer.misses = 0;
+      }
       draw(canvas);
       return;
+  }
+}
+
+void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
+                      std::span<const SteadyLight> lights) {
+  if (!kept.enabled) {
+    for (const SteadyLight& l : lights) glow(canvas, l.cx, l.cy, l.r, l.colour, l.strength);
+    return;
+  }
+  // The lights' reach: the boxes glow lights, clipped to the canvas.
+  int64_t x0 = canvas.width, y0 = canvas.height, x1 = 0, y1 = 0;
+  for (const SteadyLight& l : lights) {
+    x0 = std::min<int64_t>(x0, std::max(trunc_i32(l.cx - l.r), 0));
+    y0 = std::min<int64_t>(y0, std::max(trunc_i32(l.cy - l.r), 0));
+    x1 = std::max<int64_t>(x1, std::min<int64_t>(int64_t(trunc_i32(l.cx + l.r)) + 1, canvas.width));
+    y1 = std::max<int64_t>(y1, std::min<int64_t>(int64_t(trunc_i32(l.cy + l.r)) + 1, canvas.height));
+  }
+  if (x0 >= x1 || y0 >= y1) return;
+  const Rect box{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+  KeptLights& memo = kept.lights[size_t(id)];
+  const size_t w = size_t(box.w);
+  if (!(memo.box == box) || memo.width != canvas.width || memo.height != canvas.height) {
+    memo.box = box;
+    memo.width = canvas.width;
+    memo.height = canvas.height;
+    memo.beneath.assign(w * size_t(box.h), 0);
+    memo.lit.assign(w * size_t(box.h), 0);
+    memo.noted.assign(size_t(box.h), 0);
+  }
+  for (int32_t r = 0; r < box.h; ++r) {
+    uint32_t* row = canvas.pixels.data() + size_t(box.y + r) * canvas.width + size_t(box.x);
+    uint32_t* beneath = memo.beneath.data() + size_t(r) * w;
+    uint32_t* lit = memo.lit.data() + size_t(r) * w;
+    if (memo.noted[size_t(r)] && std::memcmp(row, beneath, w * 4) == 0) {
+      std::memcpy(row, lit, w * 4);
+      continue;
+    }
+    std::memcpy(beneath, row, w * 4);
+    const Rect one_row{box.x, box.y + r, box.w, 1};
+    for (const SteadyLight& l : lights) {
+      glow_within(canvas, one_row, l.cx, l.cy, l.r, l.colour, l.strength);
+    }
+    std::memcpy(lit, row, w * 4);
+    memo.noted[size_t(r)] = 1;
   }
 }

@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -90,6 +91,7 @@ struct PaintedPixels {
 enum class KeptLayerId : uint8_t {
   StageScenery,
   Proscenium,
+  FootlightHousings,
   Boxes,
   BillBoard,
   FloorAndFuse,
@@ -125,12 +127,34 @@ struct KeptLayer {
   // A capture costs a few memsets of the canvas, so a key is captured only
   // once it has held for `patience` frames; a capture thrown away soon after
   // doubles the patience, one that serves a long time resets it.
-  uint8_t held = 0;      // frames the key has held, while fresh
+  uint8_t held = 0;      // frames the key has held while fresh; frames of rest left while blending
   uint8_t patience = 1;
   uint8_t misses = 0;    // frames running that found something new beneath a blend
   uint32_t copies = 0;   // frames the capture has served
   PaintedPixels painted;
 };
+
+// A light whose place, size, colour and strength never change.
+struct SteadyLight {
+  float cx, cy, r;
+  uint32_t colour;
+  float strength;
+};
+
+// Steady lights over a scene that may change beneath them, kept row by row:
+// each row of the lights' box keeps what lay beneath it and what the lights
+// made of it, and is lit afresh only when what lies beneath has changed.
+struct KeptLights {
+  Rect box;                       // the lights' reach on the canvas
+  std::vector<uint32_t> beneath;  // row by row over the box
+  std::vector<uint32_t> lit;
+  std::vector<uint8_t> noted;     // per row: beneath and lit hold a frame's pixels
+  uint32_t width = 0;             // the canvas they were noted on
+  uint32_t height = 0;
+};
+
+enum class KeptLightsId : uint8_t { Footlights };
+constexpr size_t KEPT_LIGHTS_COUNT = 1;
 
 // The kept layers of one render state, and the two canvases layers are
 // captured on (kept all black and all white between captures). With `enabled`
@@ -144,6 +168,7 @@ struct KeptLayers {
   // compose_frame for the scene only, and only while layers are kept.
   Rect covered;
   std::array<KeptLayer, KEPT_LAYER_COUNT> layers;
+  std::array<KeptLights, KEPT_LIGHTS_COUNT> lights;
   Canvas over_black;
   Canvas over_white;
 };
@@ -175,3 +200,8 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
                Draw&& draw) {
   draw_kept(kept, id, canvas, key, LayerDrawing(draw));
 }
+
+// Draws steady lights in order, as glow would one after another, keeping
+// them row by row. Allocates only when first drawn (or on a new canvas size).
+void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
+                      std::span<const SteadyLight> lights);

@@ -74,6 +74,10 @@ void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uin
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour);
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
 
+// glow, only within `clip`: pixel for pixel what glow gives there.
+void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_t colour,
+                 float strength);
+
 // glow, leaving the pixels inside `hidden` alone: for a light that a later
 // opaque layer partly covers, where blending would be wasted.
 void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,

@@ -331,6 +331,16 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
   glow_in(canvas, glow_box(canvas, cx, cy, r), {cx, cy, r, strength, colour});
 }
 
+void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_t colour,
+                 float strength) {
+  const Box box = glow_box(canvas, cx, cy, r);
+  const Box cut = clip_rect(canvas, clip.x, clip.y, clip.w, clip.h);
+  glow_in(canvas,
+          {std::max(box.x0, cut.x0), std::max(box.y0, cut.y0), std::min(box.x1, cut.x1),
+           std::min(box.y1, cut.y1)},
+          {cx, cy, r, strength, colour});
+}
+
 void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,
                  float strength) {
   const Box box = glow_box(canvas, cx, cy, r);

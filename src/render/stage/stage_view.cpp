@@ -51,6 +51,6 @@ void draw_stage_view(RenderState& state, Canvas& canvas, const Show& show,
   draw_magician_effects(canvas, frame);
   draw_kept(state.kept, KeptLayerId::Proscenium, canvas, LayerKey(),
             [](Canvas& c) { draw_proscenium(c); });
-  draw_footlights(canvas, state.memory.now_ms, state.kept.covered);
+  draw_footlights(state.kept, canvas, state.memory.now_ms);
   draw_house(state, canvas, show);
 }
