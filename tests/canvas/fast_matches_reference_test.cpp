@@ -208,8 +208,9 @@ TEST(FastMatchesReference, GlowAtFrameSize) {
 }
 
 // A glow around a hidden rectangle is the glow everywhere else, and leaves the
-// rectangle as it was, wherever the rectangle lies against the light.
-TEST(FastMatchesReference, GlowAroundAHiddenRectangle) {
+// rectangle as it was; a glow within a rectangle is the glow there and nothing
+// else: wherever the rectangle lies against the light.
+TEST(FastMatchesReference, GlowAroundAndWithinARectangle) {
   const Rect hidden_rects[] = {{20, 15, 30, 20}, {-10, -10, 40, 30}, {0, 0, 61, 47},
                                {35, 5, 100, 12}, {10, 30, 5, 100},   {0, 0, 0, 0}};
   Rng rng{8};
@@ -227,7 +228,20 @@ TEST(FastMatchesReference, GlowAroundAHiddenRectangle) {
         plain.pixels[size_t(j) * 61 + size_t(i)] = before.pixels[size_t(j) * 61 + size_t(i)];
       }
     }
-    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+    ASSERT_EQ(fast.pixels, plain.pixels) << "around, round " << round;
+
+    // Within: the reference glow, with everything outside the rectangle put back.
+    Canvas within = before;
+    glow_within(within, hidden, cx, cy, r, 0xF2B652, strength);
+    Canvas expected = before;
+    canvas_reference::glow(expected, cx, cy, r, 0xF2B652, strength);
+    for (size_t i = 0; i < expected.pixels.size(); ++i) {
+      const int32_t x = int32_t(i % 61), y = int32_t(i / 61);
+      const bool inside = x >= hidden.x && x < hidden.x + hidden.w && y >= hidden.y &&
+                          y < hidden.y + hidden.h;
+      if (!inside) expected.pixels[i] = before.pixels[i];
+    }
+    ASSERT_EQ(within.pixels, expected.pixels) << "within, round " << round;
   }
 }
 
