@@ -307,40 +307,60 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
     for (const SteadyLight& l : lights) glow(canvas, l.cx, l.cy, l.r, l.colour, l.strength);
     return;
   }
-  // The lights' reach: the boxes glow lights, clipped to the canvas.
-  int64_t x0 = canvas.width, y0 = canvas.height, x1 = 0, y1 = 0;
-  for (const SteadyLight& l : lights) {
-    x0 = std::min<int64_t>(x0, std::max(trunc_i32(l.cx - l.r), 0));
-    y0 = std::min<int64_t>(y0, std::max(trunc_i32(l.cy - l.r), 0));
-    x1 = std::max<int64_t>(x1, std::min<int64_t>(int64_t(trunc_i32(l.cx + l.r)) + 1, canvas.width));
-    y1 = std::max<int64_t>(y1, std::min<int64_t>(int64_t(trunc_i32(l.cy + l.r)) + 1, canvas.height));
-  }
-  if (x0 >= x1 || y0 >= y1) return;
-  const Rect box{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
   KeptLights& memo = kept.lights[size_t(id)];
-  const size_t w = size_t(box.w);
-  if (!(memo.box == box) || memo.width != canvas.width || memo.height != canvas.height) {
-    memo.box = box;
+  if (memo.boxes.size() != lights.size() || memo.width != canvas.width ||
+      memo.height != canvas.height) {
+    // Each light's box as glow takes it, clipped to the canvas.
+    memo.boxes.clear();
+    size_t pixels = 0, rows = 0;
+    for (const SteadyLight& l : lights) {
+      const auto clip = [](int32_t v, uint32_t most) { return std::clamp<int32_t>(v, 0, int32_t(most)); };
+      const int32_t x0 = clip(trunc_i32(l.cx - l.r), canvas.width);
+      const int32_t y0 = clip(trunc_i32(l.cy - l.r), canvas.height);
+      const int32_t x1 = clip(int32_t(std::min<int64_t>(int64_t(trunc_i32(l.cx + l.r)) + 1, INT32_MAX)), canvas.width);
+      const int32_t y1 = clip(int32_t(std::min<int64_t>(int64_t(trunc_i32(l.cy + l.r)) + 1, INT32_MAX)), canvas.height);
+      const Rect box = x0 < x1 && y0 < y1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+      memo.boxes.push_back(box);
+      pixels += size_t(box.w) * size_t(box.h);
+      rows += size_t(box.h);
+    }
+    memo.beneath.assign(pixels, 0);
+    memo.lit.assign(pixels, 0);
+    memo.noted.assign(rows, 0);
     memo.width = canvas.width;
     memo.height = canvas.height;
-    memo.beneath.assign(w * size_t(box.h), 0);
-    memo.lit.assign(w * size_t(box.h), 0);
-    memo.noted.assign(size_t(box.h), 0);
   }
-  for (int32_t r = 0; r < box.h; ++r) {
-    uint32_t* row = canvas.pixels.data() + size_t(box.y + r) * canvas.width + size_t(box.x);
-    uint32_t* beneath = memo.beneath.data() + size_t(r) * w;
-    uint32_t* lit = memo.lit.data() + size_t(r) * w;
-    if (memo.noted[size_t(r)] && std::memcmp(row, beneath, w * 4) == 0) {
-      std::memcpy(row, lit, w * 4);
-      continue;
+  // Row by row over the lights' rows, and light by light in their order
+  // within a row, as glow after glow gives each pixel.
+  int32_t top = INT32_MAX, bottom = 0;
+  for (const Rect& box : memo.boxes) {
+    if (box.h == 0) continue;
+    top = std::min(top, box.y);
+    bottom = std::max(bottom, box.y + box.h);
+  }
+  for (int32_t y = top; y < bottom; ++y) {
+    size_t at = 0, row_at = 0;  // where each light's notes start
+    for (size_t k = 0; k < lights.size(); ++k) {
+      const Rect& box = memo.boxes[k];
+      const size_t w = size_t(box.w);
+      if (y >= box.y && y < box.y + box.h) {
+        const size_t r = size_t(y - box.y);
+        uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(box.x);
+        uint32_t* beneath = memo.beneath.data() + at + r * w;
+        uint32_t* lit = memo.lit.data() + at + r * w;
+        uint8_t& noted = memo.noted[row_at + r];
+        if (noted && std::memcmp(row, beneath, w * 4) == 0) {
+          std::memcpy(row, lit, w * 4);
+        } else {
+          std::memcpy(beneath, row, w * 4);
+          const SteadyLight& l = lights[k];
+          glow_within(canvas, {box.x, y, box.w, 1}, l.cx, l.cy, l.r, l.colour, l.strength);
+          std::memcpy(lit, row, w * 4);
+          noted = 1;
+        }
+      }
+      at += w * size_t(box.h);
+      row_at += size_t(box.h);
     }
-    std::memcpy(beneath, row, w * 4);
-    const Rect one_row{box.x, box.y + r, box.w, 1};
-    for (const SteadyLight& l : lights) {
-      glow_within(canvas, one_row, l.cx, l.cy, l.r, l.colour, l.strength);
-    }
-    std::memcpy(lit, row, w * 4);
-    memo.noted[size_t(r)] = 1;
   }
 }

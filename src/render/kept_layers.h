@@ -141,14 +141,16 @@ struct SteadyLight {
   float strength;
 };
 
-// Steady lights over a scene that may change beneath them, kept row by row:
-// each row of the lights' box keeps what lay beneath it and what the lights
-// made of it, and is lit afresh only when what lies beneath has changed.
+// Steady lights over a scene that may change beneath them, kept light by
+// light and row by row: each row of a light's box keeps what lay beneath it
+// and what the light made of it, and is lit afresh only when what lies
+// beneath has changed (a figure walking past relights only the rows and
+// lights it crosses).
 struct KeptLights {
-  Rect box;                       // the lights' reach on the canvas
-  std::vector<uint32_t> beneath;  // row by row over the box
+  std::vector<Rect> boxes;        // each light's reach on the canvas
+  std::vector<uint32_t> beneath;  // light by light, row by row over its box
   std::vector<uint32_t> lit;
-  std::vector<uint8_t> noted;     // per row: beneath and lit hold a frame's pixels
+  std::vector<uint8_t> noted;     // per light and row: beneath and lit hold a frame's pixels
   uint32_t width = 0;             // the canvas they were noted on
   uint32_t height = 0;
 };

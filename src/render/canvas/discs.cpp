@@ -231,10 +231,11 @@ CANVAS_INLINE void glow_run_mirrored(uint32_t* row, uint32_t* twin, int32_t firs
     const F8 k = k_next;
     k_next = weights8(splat(float(c + a + 8)) + lanes, dy2, v);
     const F8 k_left = __builtin_shufflevector(k, k_next, 8, 7, 6, 5, 4, 3, 2, 1);
-    for (uint32_t* out : {row, twin}) {
-      if (!out) continue;
-      blend8_at(out + c + a, k, v);
-      blend8_at(out + c - a - 8, k_left, v);
+    blend8_at(row + c + a, k, v);
+    blend8_at(row + c - a - 8, k_left, v);
+    if (twin) {
+      blend8_at(twin + c + a, k, v);
+      blend8_at(twin + c - a - 8, k_left, v);
     }
   }
   if (c + a <= last) glow_run(row, twin, c + a, last, dy2, v);
