@@ -154,6 +154,22 @@ TEST(FastMatchesReference, Glow) {
   }
 }
 
+// Smoke puffs: soft discs of every size, on and off whole pixels and the
+// canvas, with strengths that clamp at both ends.
+TEST(FastMatchesReference, SoftDisc) {
+  Rng rng{9};
+  for (int round = 0; round < 300; ++round) {
+    const float cx = rng.uniform(-20, 80), cy = rng.uniform(-20, 65), r = rng.uniform(-1, 40);
+    const float strength = rng.uniform(-0.5f, 2.5f);
+    const uint32_t colour = rng.next();
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    soft_disc(fast, cx, cy, r, colour, strength);
+    canvas_reference::soft_disc(plain, cx, cy, r, colour & 0xFFFFFF, strength);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+}
+
 // Lights as large as the cellar's lamps over a whole frame, their centres on
 // and off whole pixels and off the canvas, and the values where the weight
 // stops falling with distance (radius zero or below) or never lights at all.

@@ -73,6 +73,12 @@ void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour);
 void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour);
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour);
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
+// A soft round puff: every pixel (i, j) with trunc(cx - r) <= i < trunc(cx + r)
+// and trunc(cy - r) <= j < trunc(cy + r) whose squared distance
+// d2 = (i - cx)^2 + (j - cy)^2 is below r^2 is blended toward the colour at
+// weight (1 - d2 / r^2) * strength, clamped to [0, 1] (NaN as 0), as
+// blend_point does it.
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
 
 // glow, only within `clip`: pixel for pixel what glow gives there.
 void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_t colour,

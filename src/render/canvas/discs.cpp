@@ -295,6 +295,34 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
 
 namespace {
 
+// The columns x0 <= i < x1 of one row of a soft disc, eight at a time.
+CANVAS_CLONES void soft_disc_rows(uint32_t* pixels, size_t stride, const Box& box, float cx,
+                                  float cy, float r2, uint32_t colour, float strength) {
+  const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  const F8 cr = splat(float(red(colour))), cg = splat(float(green(colour)));
+  const F8 cb = splat(float(blue(colour)));
+  for (int32_t j = box.y0; j < box.y1; ++j) {
+    const float dy = float(j) - cy;
+    const F8 dy2 = splat(dy * dy);
+    uint32_t* row = pixels + size_t(j) * stride;
+    for (int32_t i = box.x0; i < box.x1; i += 8) {
+      const F8 dx = (splat(float(i)) + lanes) - cx;
+      const F8 d2 = dx * dx + dy2;
+      const F8 w = (1.0f - d2 / r2) * strength;
+      // clamp(w, 0, 1) as blend_point takes it; NaN and 0 leave the pixel alone.
+      const F8 k = min_one((F8)((I8)w & (I8)(w > 0.0f)));
+      const I8 lit = (I8)(d2 < r2) & (I8)(w > 0.0f) & (I8)(lanes < float(box.x1 - i));
+      if (!any8(lit)) continue;
+      const size_t n = std::min<size_t>(8, size_t(box.x1 - i));
+      uint32_t part[8] = {};
+      std::memcpy(part, row + i, n * sizeof *part);
+      const U8 before = load8(part);
+      store8(part, select8(lit, blend_pixels8(before, cr, cg, cb, k), before));
+      std::memcpy(row + i, part, n * sizeof *part);
+    }
+  }
+}
+
 // The glow over the part `box` of its own clipped box.
 void glow_in(Canvas& canvas, const Box& box, const Light& light) {
   if (box.empty()) return;
@@ -359,4 +387,15 @@ void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint3
   glow_in(canvas, {box.x0, inside.y1, box.x1, box.y1}, light);
   glow_in(canvas, {box.x0, inside.y0, inside.x0, inside.y1}, light);
   glow_in(canvas, {inside.x1, inside.y0, box.x1, inside.y1}, light);
+}
+
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
+  const int64_t left = std::max(trunc_i32(cx - r), 0);
+  const int64_t right = std::min<int64_t>(trunc_i32(cx + r), canvas.width);
+  const int64_t top = std::max(trunc_i32(cy - r), 0);
+  const int64_t bottom = std::min<int64_t>(trunc_i32(cy + r), usable_height(canvas));
+  if (left >= right || top >= bottom) return;
+  soft_disc_rows(canvas.pixels.data(), canvas.width,
+                 {int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)}, cx, cy, r * r,
+                 colour & RGB_MASK, strength);
 }

@@ -105,6 +105,25 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
               });
 }
 
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
+  const int32_t left = std::max(trunc_i32(cx - r), 0);
+  const int32_t right = std::min(trunc_i32(cx + r), int32_t(canvas.width));
+  const int32_t top = std::max(trunc_i32(cy - r), 0);
+  const int32_t bottom = std::min(trunc_i32(cy + r), int32_t(canvas.height));
+  const float r2 = r * r;
+  for (int32_t j = top; j < bottom; ++j) {
+    const float dy = float(j) - cy;
+    for (int32_t i = left; i < right; ++i) {
+      const float dx = float(i) - cx;
+      const float d2 = dx * dx + dy * dy;
+      if (!(d2 < r2)) continue;
+      const float w = (1.0f - d2 / r2) * strength;
+      const float k = std::isnan(w) ? 0.0f : std::clamp(w, 0.0f, 1.0f);
+      if (k != 0.0f && on_canvas(canvas, i, j)) at(canvas, i, j) = plain_blend(colour, at(canvas, i, j), k);
+    }
+  }
+}
+
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
                uint32_t colour) {
   const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
