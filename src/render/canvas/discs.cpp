@@ -313,7 +313,13 @@ CANVAS_CLONES void soft_disc_rows(uint32_t* pixels, size_t stride, const Box& bo
       const F8 k = min_one((F8)((I8)w & (I8)(w > 0.0f)));
       const I8 lit = (I8)(d2 < r2) & (I8)(w > 0.0f) & (I8)(lanes < float(box.x1 - i));
       if (!any8(lit)) continue;
-      const size_t n = std::min<size_t>(8, size_t(box.x1 - i));
+      if (i + 8 <= box.x1) {
+        const U8 before = load8(row + i);
+        store8(row + i, select8(lit, blend_pixels8(before, cr, cg, cb, k), before));
+        continue;
+      }
+      // The row's last few pixels, through a buffer of eight.
+      const size_t n = size_t(box.x1 - i);
       uint32_t part[8] = {};
       std::memcpy(part, row + i, n * sizeof *part);
       const U8 before = load8(part);
