@@ -73,6 +73,44 @@ struct RunGatherer {
   }
 };
 
+// Runs of one colour at least this long are filled rather than copied: half
+// the memory traffic (the scenery's wall, the sheets' paper). Shorter ones
+// cost more as fills than as part of a longer copy.
+constexpr uint32_t FILL_MIN = 128;
+
+// Splits the painted runs into fills and copies, keeping only the copies' colours.
+void find_fills(PaintedPixels& painted) {
+  std::vector<PaintedPixels::Run> copies;
+  std::vector<uint32_t> colours;
+  painted.fills.clear();
+  for (const PaintedPixels::Run& run : painted.runs) {
+    const uint32_t* c = painted.colours.data() + run.from;
+    uint32_t i = 0;
+    while (i < run.length) {
+      uint32_t j = i + 1;
+      while (j < run.length && c[j] == c[i]) ++j;
+      if (j - i >= FILL_MIN) {
+        painted.fills.push_back({run.at + i, j - i, c[i]});
+      } else {
+        // A stretch of mixed colours, up to the next long run of one.
+        uint32_t end = j;
+        while (end < run.length) {
+          uint32_t k = end + 1;
+          while (k < run.length && c[k] == c[end]) ++k;
+          if (k - end >= FILL_MIN) break;
+          end = k;
+        }
+        copies.push_back({run.at + i, end - i, uint32_t(colours.size())});
+        colours.insert(colours.end(), c + i, c + end);
+        j = end;
+      }
+      i = j;
+    }
+  }
+  painted.runs = std::move(copies);
+  painted.colours = std::move(colours);
+}
+
 // The layer drawn over black and over white: the runs it painted with their
 // colours, and the runs it blended (their pixels still to be read off a real
 // frame). Leaves both scratch canvases all black and all white again.
@@ -83,6 +121,7 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
   draw(kept.over_white);
   painted.runs.clear();
   painted.colours.clear();
+  painted.fills.clear();
   painted.blend_runs.clear();
   painted.width = canvas.width;
   painted.height = canvas.height;
@@ -109,6 +148,7 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
   }
   painted.beneath.resize(blended.count);
   painted.blended.resize(blended.count);
+  find_fills(painted);
 }
 
 // Draws the layer on the frame, keeping what lay beneath its blended pixels
@@ -145,29 +185,30 @@ Covered covered_part(const Rect& covered, const Canvas& canvas) {
   return c;
 }
 
-// Copies the run of colours to the canvas at `at`, leaving out what is covered.
-void copy_run(uint32_t* out, const uint32_t* colours, uint32_t at, uint32_t length,
-              uint32_t width, const Covered& covered) {
+// Calls write(from, to) for the canvas pixels from..to-1 of the run at..at+length-1
+// that are not covered.
+template <typename Write>
+void uncovered(uint32_t at, uint32_t length, uint32_t width, const Covered& covered, Write write) {
   if (covered.x0 >= covered.x1) {
-    std::memcpy(out + at, colours, size_t(length) * sizeof(uint32_t));
+    write(at, at + length);
     return;
   }
   const uint32_t end = at + length;
   for (uint32_t pos = at; pos < end;) {
     const uint32_t y = pos / width;
     const uint32_t row_end = std::min(end, (y + 1) * width);
-    const auto copy = [&](uint32_t from, uint32_t to) {
-      if (from < to) std::memcpy(out + from, colours + (from - at), size_t(to - from) * 4);
-    };
     if (y < covered.y0 || y >= covered.y1) {
-      copy(pos, row_end);
+      write(pos, row_end);
     } else {
-      copy(pos, std::min(row_end, y * width + covered.x0));
-      copy(std::max(pos, y * width + covered.x1), row_end);
+      const uint32_t cut = std::min(row_end, y * width + covered.x0);
+      const uint32_t resume = std::max(pos, y * width + covered.x1);
+      if (pos < cut) write(pos, cut);
+      if (resume < row_end) write(resume, row_end);
     }
     pos = row_end;
   }
 }
+
 
 // Copies the layer back; false (touching nothing) when something new lies
 // beneath a blended pixel. What is covered is left as it is.
@@ -184,9 +225,15 @@ bool copy_back(const PaintedPixels& painted, Canvas& canvas, const Covered& cove
   for (const PaintedPixels::Run& run : painted.blend_runs) {
     std::memcpy(out + run.at, painted.blended.data() + run.from, run.length * 4u);
   }
+  for (const PaintedPixels::Run& fill : painted.fills) {
+    uncovered(fill.at, fill.length, width, covered,
+              [&](uint32_t from, uint32_t to) { std::fill(out + from, out + to, fill.from); });
+  }
   const uint32_t* colours = painted.colours.data();
   for (const PaintedPixels::Run& run : painted.runs) {
-    copy_run(out, colours + run.from, run.at, run.length, width, covered);
+    uncovered(run.at, run.length, width, covered, [&](uint32_t from, uint32_t to) {
+      std::memcpy(out + from, colours + run.from + (from - run.at), size_t(to - from) * 4);
+    });
   }
   return true;
 }
@@ -301,6 +348,74 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
   }
 }
 
+namespace {
+
+// Each light's box as glow takes it, clipped to the canvas, and room for the notes.
+void lay_out_lights(KeptLights& memo, const Canvas& canvas, std::span<const SteadyLight> lights) {
+  const auto clip = [](int64_t v, uint32_t most) {
+    return int32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
+  };
+  memo.boxes.clear();
+  size_t pixels = 0, rows = 0;
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = 0, y1 = 0;
+  for (const SteadyLight& l : lights) {
+    const int32_t left = clip(trunc_i32(l.cx - l.r), canvas.width);
+    const int32_t top = clip(trunc_i32(l.cy - l.r), canvas.height);
+    const int32_t right = clip(int64_t(trunc_i32(l.cx + l.r)) + 1, canvas.width);
+    const int32_t bottom = clip(int64_t(trunc_i32(l.cy + l.r)) + 1, canvas.height);
+    const Rect box =
+        left < right && top < bottom ? Rect{left, top, right - left, bottom - top} : Rect{};
+    memo.boxes.push_back(box);
+    pixels += size_t(box.w) * size_t(box.h);
+    rows += size_t(box.h);
+    if (box.w == 0) continue;
+    x0 = std::min(x0, left);
+    y0 = std::min(y0, top);
+    x1 = std::max(x1, right);
+    y1 = std::max(y1, bottom);
+  }
+  memo.reach = x0 < x1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+  const size_t reach = size_t(memo.reach.w) * size_t(memo.reach.h);
+  memo.row_beneath.assign(reach, 0);
+  memo.row_lit.assign(reach, 0);
+  memo.row_noted.assign(size_t(memo.reach.h), 0);
+  memo.beneath.assign(pixels, 0);
+  memo.lit.assign(pixels, 0);
+  memo.noted.assign(rows, 0);
+  memo.width = canvas.width;
+  memo.height = canvas.height;
+}
+
+// Row y of the lights, light by light: each kept where its part of the row
+// is as it was, lit afresh where not.
+void light_row(KeptLights& memo, Canvas& canvas, std::span<const SteadyLight> lights, int32_t y) {
+  size_t at = 0, row_at = 0;  // where each light's notes start
+  for (size_t k = 0; k < lights.size(); ++k) {
+    const Rect& box = memo.boxes[k];
+    const size_t w = size_t(box.w);
+    if (y >= box.y && y < box.y + box.h) {
+      const size_t r = size_t(y - box.y);
+      uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(box.x);
+      uint32_t* beneath = memo.beneath.data() + at + r * w;
+      uint32_t* lit = memo.lit.data() + at + r * w;
+      uint8_t& noted = memo.noted[row_at + r];
+      if (noted && std::memcmp(row, beneath, w * 4) == 0) {
+        std::memcpy(row, lit, w * 4);
+      } else {
+        std::memcpy(beneath, row, w * 4);
+        const SteadyLight& l = lights[k];
+        glow_within(canvas, {box.x, y, box.w, 1}, l.cx, l.cy, l.r, l.colour, l.strength);
+        std::memcpy(lit, row, w * 4);
+        noted = 1;
+      }
+    }
+    at += w * size_t(box.h);
+    row_at += size_t(box.h);
+  }
+}
+
+}  // namespace
+
 void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
                       std::span<const SteadyLight> lights) {
   if (!kept.enabled) {
@@ -310,57 +425,22 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
   KeptLights& memo = kept.lights[size_t(id)];
   if (memo.boxes.size() != lights.size() || memo.width != canvas.width ||
       memo.height != canvas.height) {
-    // Each light's box as glow takes it, clipped to the canvas.
-    memo.boxes.clear();
-    size_t pixels = 0, rows = 0;
-    for (const SteadyLight& l : lights) {
-      const auto clip = [](int32_t v, uint32_t most) { return std::clamp<int32_t>(v, 0, int32_t(most)); };
-      const int32_t x0 = clip(trunc_i32(l.cx - l.r), canvas.width);
-      const int32_t y0 = clip(trunc_i32(l.cy - l.r), canvas.height);
-      const int32_t x1 = clip(int32_t(std::min<int64_t>(int64_t(trunc_i32(l.cx + l.r)) + 1, INT32_MAX)), canvas.width);
-      const int32_t y1 = clip(int32_t(std::min<int64_t>(int64_t(trunc_i32(l.cy + l.r)) + 1, INT32_MAX)), canvas.height);
-      const Rect box = x0 < x1 && y0 < y1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
-      memo.boxes.push_back(box);
-      pixels += size_t(box.w) * size_t(box.h);
-      rows += size_t(box.h);
-    }
-    memo.beneath.assign(pixels, 0);
-    memo.lit.assign(pixels, 0);
-    memo.noted.assign(rows, 0);
-    memo.width = canvas.width;
-    memo.height = canvas.height;
+    lay_out_lights(memo, canvas, lights);
   }
-  // Row by row over the lights' rows, and light by light in their order
-  // within a row, as glow after glow gives each pixel.
-  int32_t top = INT32_MAX, bottom = 0;
-  for (const Rect& box : memo.boxes) {
-    if (box.h == 0) continue;
-    top = std::min(top, box.y);
-    bottom = std::max(bottom, box.y + box.h);
-  }
-  for (int32_t y = top; y < bottom; ++y) {
-    size_t at = 0, row_at = 0;  // where each light's notes start
-    for (size_t k = 0; k < lights.size(); ++k) {
-      const Rect& box = memo.boxes[k];
-      const size_t w = size_t(box.w);
-      if (y >= box.y && y < box.y + box.h) {
-        const size_t r = size_t(y - box.y);
-        uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(box.x);
-        uint32_t* beneath = memo.beneath.data() + at + r * w;
-        uint32_t* lit = memo.lit.data() + at + r * w;
-        uint8_t& noted = memo.noted[row_at + r];
-        if (noted && std::memcmp(row, beneath, w * 4) == 0) {
-          std::memcpy(row, lit, w * 4);
-        } else {
-          std::memcpy(beneath, row, w * 4);
-          const SteadyLight& l = lights[k];
-          glow_within(canvas, {box.x, y, box.w, 1}, l.cx, l.cy, l.r, l.colour, l.strength);
-          std::memcpy(lit, row, w * 4);
-          noted = 1;
-        }
-      }
-      at += w * size_t(box.h);
-      row_at += size_t(box.h);
+  const Rect& reach = memo.reach;
+  const size_t w = size_t(reach.w);
+  for (int32_t r = 0; r < reach.h; ++r) {
+    const int32_t y = reach.y + r;
+    uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(reach.x);
+    uint32_t* beneath = memo.row_beneath.data() + size_t(r) * w;
+    uint32_t* lit = memo.row_lit.data() + size_t(r) * w;
+    if (memo.row_noted[size_t(r)] && std::memcmp(row, beneath, w * 4) == 0) {
+      std::memcpy(row, lit, w * 4);
+      continue;
     }
+    std::memcpy(beneath, row, w * 4);
+    light_row(memo, canvas, lights, y);
+    std::memcpy(lit, row, w * 4);
+    memo.row_noted[size_t(r)] = 1;
   }
 }

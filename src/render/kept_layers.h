@@ -69,16 +69,18 @@ class LayerKey {
 };
 
 // The pixels a layer painted: runs painted whatever lay beneath, with their
-// colours, and runs it blended over what lay beneath, with the pixels found
-// there and what the layer made of them the last time it was drawn.
+// colours (long runs of one colour as that colour: filled, not copied), and
+// runs it blended over what lay beneath, with the pixels found there and what
+// the layer made of them the last time it was drawn.
 struct PaintedPixels {
   struct Run {
     uint32_t at;      // canvas pixel index
     uint32_t length;  // pixels
-    uint32_t from;    // index into colours, or into beneath and blended
+    uint32_t from;    // index into colours, or into beneath and blended; a fill's colour
   };
   std::vector<Run> runs;
   std::vector<uint32_t> colours;
+  std::vector<Run> fills;
   std::vector<Run> blend_runs;
   std::vector<uint32_t> beneath;
   std::vector<uint32_t> blended;
@@ -141,17 +143,20 @@ struct SteadyLight {
   float strength;
 };
 
-// Steady lights over a scene that may change beneath them, kept light by
-// light and row by row: each row of a light's box keeps what lay beneath it
-// and what the light made of it, and is lit afresh only when what lies
-// beneath has changed (a figure walking past relights only the rows and
-// lights it crosses).
+// Steady lights over a scene that may change beneath them, kept row by row
+// and, within a row, light by light: a row whose pixels beneath the lights
+// are as they were is copied whole; in a row that changed, each light keeps
+// what lay beneath its part of the row and what it made of it, and only the
+// lights whose part changed are lit afresh (a figure walking past relights
+// only the rows and lights it crosses).
 struct KeptLights {
-  std::vector<Rect> boxes;        // each light's reach on the canvas
-  std::vector<uint32_t> beneath;  // light by light, row by row over its box
-  std::vector<uint32_t> lit;
-  std::vector<uint8_t> noted;     // per light and row: beneath and lit hold a frame's pixels
-  uint32_t width = 0;             // the canvas they were noted on
+  std::vector<Rect> boxes;  // each light's reach on the canvas
+  Rect reach;               // all of them
+  // Row by row over the reach, then light by light, row by row over its box:
+  // what lay beneath, and what the lights made of it.
+  std::vector<uint32_t> row_beneath, row_lit, beneath, lit;
+  std::vector<uint8_t> row_noted, noted;  // which of them hold a frame's pixels
+  uint32_t width = 0;                     // the canvas they were noted on
   uint32_t height = 0;
 };
 
