@@ -98,7 +98,7 @@ Rect sheet_over_scene(RenderState& state, const Show& show) {
     case Phase::NightEnd:
       return NIGHT_END_CARD;
     case Phase::Ending:
-      return show.ending ? ending_sheet_rect(state.fonts, *show.ending) : Rect{};
+      return ending_sheet_rect(state, show);
     default:
       return {};
   }

@@ -80,8 +80,10 @@ constexpr uint32_t FILL_MIN = 128;
 
 // Splits the painted runs into fills and copies, keeping only the copies' colours.
 void find_fills(PaintedPixels& painted) {
-  std::vector<PaintedPixels::Run> copies;
-  std::vector<uint32_t> colours;
+  std::vector<PaintedPixels::Run>& copies = painted.spare_runs;
+  std::vector<uint32_t>& colours = painted.spare_colours;
+  copies.clear();
+  colours.clear();
   painted.fills.clear();
   for (const PaintedPixels::Run& run : painted.runs) {
     const uint32_t* c = painted.colours.data() + run.from;
@@ -107,8 +109,8 @@ void find_fills(PaintedPixels& painted) {
       i = j;
     }
   }
-  painted.runs = std::move(copies);
-  painted.colours = std::move(colours);
+  std::swap(painted.runs, copies);
+  std::swap(painted.colours, colours);
 }
 
 // The layer drawn over black and over white: the runs it painted with their

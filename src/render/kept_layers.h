@@ -81,6 +81,8 @@ struct PaintedPixels {
   std::vector<Run> runs;
   std::vector<uint32_t> colours;
   std::vector<Run> fills;
+  std::vector<Run> spare_runs;  // reused while capturing, so that captures stop allocating
+  std::vector<uint32_t> spare_colours;
   std::vector<Run> blend_runs;
   std::vector<uint32_t> beneath;
   std::vector<uint32_t> blended;

@@ -222,6 +222,12 @@ int32_t night_end_card(const FontSet& fonts, Canvas* canvas, const NightTally& t
   return card_words(fonts, canvas, text, tally, standing, legend, takings_tonight, takings_week);
 }
 
+Rect ending_sheet_rect(RenderState& state, const Show& show) {
+  if (!show.ending.has_value()) return {};
+  refresh_ending(state.sheets.ending, state.fonts, *show.ending);
+  return sheet_rect(state.fonts, state.sheets.ending);
+}
+
 Rect ending_sheet_rect(const FontSet& fonts, Ending ending) {
   EndingText text;
   refresh_ending(text, fonts, ending);
