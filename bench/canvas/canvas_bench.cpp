@@ -125,6 +125,20 @@ void BM_fill_polygon_outlined_100(benchmark::State& state) {
 }
 BENCHMARK(BM_fill_polygon_outlined_100);
 
+// The bellows' smoke at its thickest: ten puffs of 10 to 36 pixels.
+void BM_soft_disc_smoke(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 10; ++i) {
+      const float f = float(i) / 10.0f;
+      soft_disc(canvas, 570.0f + 30.0f * f, 218.0f - 150.0f * f, 26.0f * f + 10.0f, 0xD8D4CC,
+                0.75f * (1.0f - f));
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_soft_disc_smoke);
+
 void BM_blit_gradient_alpha(benchmark::State& state) {
   Canvas& canvas = bench_canvas();
   for (auto _ : state) {

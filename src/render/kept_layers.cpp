@@ -211,7 +211,6 @@ void uncovered(uint32_t at, uint32_t length, uint32_t width, const Covered& cove
   }
 }
 
-
 // Copies the layer back; false (touching nothing) when something new lies
 // beneath a blended pixel. What is covered is left as it is.
 bool copy_back(const PaintedPixels& painted, Canvas& canvas, const Covered& covered) {

@@ -172,9 +172,9 @@ constexpr size_t KEPT_LIGHTS_COUNT = 1;
 struct KeptLayers {
   bool enabled = true;
   // The part of this frame the phase's sheet paints over opaquely once the
-  // scene is drawn (the title's playbill, the night-end card, the ending
-  // sheet): the scene's lights and its kept layers leave it be. Set by
-  // compose_frame for the scene only, and only while layers are kept.
+  // scene is drawn (the title's playbill, the night card, the night-end card,
+  // the ending sheet): the scene's lamps and its kept layers leave it be. Set
+  // by compose_frame for the scene only, and only while layers are kept.
   Rect covered;
   std::array<KeptLayer, KEPT_LAYER_COUNT> layers;
   std::array<KeptLights, KEPT_LIGHTS_COUNT> lights;

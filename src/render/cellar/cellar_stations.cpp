@@ -1,7 +1,6 @@
 // The six cellar machines: ropes, two trapdoor lifts, bellows, cage and trolley,
 // moving with the player's hands, with target glows, arrows and hold dials.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
