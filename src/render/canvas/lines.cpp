@@ -66,9 +66,10 @@ void narrow_run(int64_t& first, int64_t& last, float delta, float lo, float hi, 
 // fill it, but each row of a line is filled once instead of once per disc.
 //
 // Consecutive stamps lie at most a pixel apart, so a disc's run on a row
-// mostly overlaps the row's union already: when the column nearest its centre
-// lies in the union, the disc can only widen it, and testing the columns just
-// beyond each end (then walking on while they pass) finds by how much.
+// mostly overlaps the row's union already: when its whole box lies within the
+// union it cannot widen it; when the column nearest its centre lies in the
+// union, testing the columns just beyond each end (then walking on while they
+// pass) finds by how much it widens it.
 void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last, float radius,
                  uint32_t colour) {
   struct Run {
@@ -97,6 +98,8 @@ void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last
     const Box& box = disc.box;
     for (int32_t j = box.y0; j < box.y1; ++j) {
       Run& run = rows[size_t(j - row0)];
+      // Inside a long line's row the union already spans the whole box.
+      if (run.lo <= box.x0 && box.x1 - 1 <= run.hi) continue;
       if (run.lo <= disc.seed && disc.seed <= run.hi) {
         const float dy = centre_offset(j, disc.cy);
         const float dy2 = dy * dy;
