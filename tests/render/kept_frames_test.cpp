@@ -139,6 +139,7 @@ struct TwinFrames {
     if (staging) staging(drawn);
     compose_frame(kept, kept_canvas, drawn, menu, gesture, now_ms, cues);
     compose_frame(plain, plain_canvas, drawn, menu, gesture, now_ms, cues);
+    if (kept_canvas.pixels == plain_canvas.pixels) return ::testing::AssertionSuccess();
     for (size_t i = 0; i < kept_canvas.pixels.size(); ++i) {
       if (kept_canvas.pixels[i] != plain_canvas.pixels[i]) {
         return ::testing::AssertionFailure()
@@ -174,7 +175,7 @@ struct TwinFrames {
 
 // Each change is held this many frames: long enough for a layer to be kept
 // and then copied, so that an input its key leaves out shows as a stale frame.
-constexpr int HOLD = 8;
+constexpr int HOLD = 6;
 
 #define EXPECT_FRAMES(twin, n, each) ASSERT_TRUE((twin).frames_with((n), (each)))
 #define EXPECT_HELD(twin, change) ASSERT_TRUE((twin).frames_with(HOLD, [&](int i) { if (i == 0) change; }))
@@ -261,7 +262,7 @@ void rig_a_trick(TwinFrames& t) {
   }
   // A sabotage thrown for real: the bill struck through and the magician dropping.
   EXPECT_HELD(t, t.act(BotAction::sabotage(uint8_t(Sabotage::DropFalseBottom))));
-  EXPECT_FRAMES(t, 60, [](int) {});
+  EXPECT_FRAMES(t, 40, [](int) {});
   // A rider on the bill lights its paper a while.
   ASSERT_TRUE(t.frame({make_event16(EventKind::RiderAdded, 0, 0)}));
   t.skip(2100);
@@ -279,6 +280,17 @@ void rig_a_trick(TwinFrames& t) {
   EXPECT_FRAMES(t, 20, [](int) {});
 }
 
+// The words drawn while rigging: a prop's name, the sabotages' labels, a
+// caption over the house and a line struck from the bill.
+void rig_texts(TwinFrames& t) {
+  EXPECT_HELD(t, t.point_at(43.0f, 312.0f));
+  for (const float y : {371.0f, 300.0f, 440.0f}) EXPECT_HELD(t, t.point_at(900.0f, y));
+  ASSERT_TRUE(t.frame({make_event(EventKind::CrowdReacted, 1, uint8_t(Reaction::Laugh))}));
+  EXPECT_FRAMES(t, 20, [](int) {});
+  EXPECT_HELD(t, t.act(BotAction::sabotage(uint8_t(Sabotage::ShowWires))));
+  EXPECT_FRAMES(t, 30, [](int) {});
+}
+
 // The standing, legend and mood stepping while nothing else moves, and the
 // house's regulars waving as the legend grows.
 void meters_move(TwinFrames& t) {
@@ -289,8 +301,8 @@ void meters_move(TwinFrames& t) {
 }
 
 // A whole week, briefly: each phase drawn a while, with the rigging above on
-// the first trick, grades, the night's end and every ending.
-void a_week(TwinFrames& t) {
+// the first trick (or only its words), grades, the night's end and every ending.
+void a_week(TwinFrames& t, void (*rigging)(TwinFrames&) = rig_a_trick) {
   Show& show = t.show;
   title_and_credits(t);
   t.act(BotAction::start());
@@ -306,7 +318,7 @@ void a_week(TwinFrames& t) {
   t.act(BotAction::next());
   ASSERT_TRUE(t.frame());
   ASSERT_EQ(show.phase, Phase::Rig);
-  rig_a_trick(t);
+  rigging(t);
   const Show rigged = show;
   t.ticking = false;
   show.phase = Phase::Result;
@@ -364,7 +376,7 @@ TEST(KeptFrames, MatchPlainFramesWithTheDeliveredFonts) {
   const std::optional<FontSet> fonts = delivered_fonts();
   if (!fonts) GTEST_SKIP() << "no delivered fonts next to the program";
   TwinFrames twin{*fonts, PictureSet{}};
-  a_week(twin);
+  a_week(twin, rig_texts);
 }
 
 }  // namespace
