@@ -298,10 +298,10 @@ void BM_memset_canvas(benchmark::State& bench) {
 
 constexpr const char* MEMSET_NAME = "BM_memset_canvas";
 
-// A reporter that adds to every run the "memsets" counter: its CPU time over
-// the memset's of the same kind (a repetition, or the same aggregate) in this
-// run. The memset is registered first, so its time is known when the frames
-// are reported.
+// A reporter that adds the "memsets" counter to every run and to the mean and
+// median of repeated runs: its CPU time over the memset's of the same kind in
+// this run. The memset is registered first, so its time is known when the
+// frames are reported.
 template <typename Base>
 class MemsetRatios : public Base {
  public:
@@ -312,18 +312,17 @@ class MemsetRatios : public Base {
     std::vector<Run> out = runs;
     for (Run& run : out) {
       const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (run.error_occurred ||
+          (aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median")) {
+        continue;
+      }
       const std::string key = aggregate ? run.aggregate_name : std::string();
       if (run.run_name.function_name == MEMSET_NAME) {
-        if (!run.error_occurred && !(aggregate && run.aggregate_unit != benchmark::kTime)) {
-          memset_cpu_[key] = run.GetAdjustedCPUTime();
-        }
+        memset_cpu_[key] = run.GetAdjustedCPUTime();
         continue;
       }
       const auto reference = memset_cpu_.find(key);
-      if (run.error_occurred || reference == memset_cpu_.end() || reference->second <= 0.0) {
-        continue;
-      }
-      if (aggregate && run.aggregate_unit != benchmark::kTime) continue;
+      if (reference == memset_cpu_.end() || reference->second <= 0.0) continue;
       run.counters["memsets"] = run.GetAdjustedCPUTime() / reference->second;
     }
     Base::ReportRuns(out);
@@ -383,7 +382,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   register_cases();
-  MemsetRatios<benchmark::ConsoleReporter> console(benchmark::ConsoleReporter::OO_Tabular);
+  // Counters inline (name=value): the aggregates without a ratio would
+  // otherwise interrupt the table with headers.
+  MemsetRatios<benchmark::ConsoleReporter> console(benchmark::ConsoleReporter::OO_None);
   MemsetRatios<benchmark::JSONReporter> json_console;
   MemsetRatios<benchmark::JSONReporter> file;
   benchmark::BenchmarkReporter* display = &console;
