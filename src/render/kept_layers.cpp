@@ -78,15 +78,16 @@ struct RunGatherer {
 // cost more as fills than as part of a longer copy.
 constexpr uint32_t FILL_MIN = 128;
 
-// Splits the painted runs into fills and copies, keeping only the copies' colours.
+// Splits the painted runs gathered in the spare vectors into fills and
+// copies, keeping only the copies' colours.
 void find_fills(PaintedPixels& painted) {
-  std::vector<PaintedPixels::Run>& copies = painted.spare_runs;
-  std::vector<uint32_t>& colours = painted.spare_colours;
+  std::vector<PaintedPixels::Run>& copies = painted.runs;
+  std::vector<uint32_t>& colours = painted.colours;
   copies.clear();
   colours.clear();
   painted.fills.clear();
-  for (const PaintedPixels::Run& run : painted.runs) {
-    const uint32_t* c = painted.colours.data() + run.from;
+  for (const PaintedPixels::Run& run : painted.spare_runs) {
+    const uint32_t* c = painted.spare_colours.data() + run.from;
     uint32_t i = 0;
     while (i < run.length) {
       uint32_t j = i + 1;
@@ -109,8 +110,6 @@ void find_fills(PaintedPixels& painted) {
       i = j;
     }
   }
-  std::swap(painted.runs, copies);
-  std::swap(painted.colours, colours);
 }
 
 // The layer drawn over black and over white: the runs it painted with their
@@ -121,16 +120,15 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
   prepare(kept.over_white, canvas, WHITE);
   draw(kept.over_black);
   draw(kept.over_white);
-  painted.runs.clear();
-  painted.colours.clear();
-  painted.fills.clear();
+  painted.spare_runs.clear();
+  painted.spare_colours.clear();
   painted.blend_runs.clear();
   painted.width = canvas.width;
   painted.height = canvas.height;
   uint32_t* black = kept.over_black.pixels.data();
   uint32_t* white = kept.over_white.pixels.data();
   const size_t n = kept.over_black.pixels.size();
-  RunGatherer opaque{painted.runs};
+  RunGatherer opaque{painted.spare_runs};
   RunGatherer blended{painted.blend_runs};
   size_t i = 0;
   while (i < n) {
@@ -140,7 +138,7 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
     }
     if (black[i] == white[i]) {
       opaque.add(i);
-      painted.colours.push_back(black[i]);
+      painted.spare_colours.push_back(black[i]);
     } else if (black[i] != BLACK || white[i] != WHITE) {
       blended.add(i);
     }

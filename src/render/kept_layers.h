@@ -81,7 +81,7 @@ struct PaintedPixels {
   std::vector<Run> runs;
   std::vector<uint32_t> colours;
   std::vector<Run> fills;
-  std::vector<Run> spare_runs;  // reused while capturing, so that captures stop allocating
+  std::vector<Run> spare_runs;  // the painted runs as gathered, before the fills are found
   std::vector<uint32_t> spare_colours;
   std::vector<Run> blend_runs;
   std::vector<uint32_t> beneath;
