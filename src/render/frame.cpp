@@ -147,6 +147,7 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
   }
   // Under the phase's sheet the scene need not be finished.
   state.kept.covered = state.kept.enabled ? sheet_over_scene(state, show) : Rect{};
+  canvas.hidden = state.kept.covered;
   draw_stage_view(state, canvas, show, gesture);
   const bool left_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorLeft);
   const bool right_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorRight);
@@ -161,11 +162,13 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
   if (show.phase == Phase::Rig) {
     draw_fuse_flame(canvas, x_end, now_ms);
     draw_cellar(state, canvas, show, gesture);
+    canvas.hidden = {};
     draw_guidance_hint(state, canvas, show);
     draw_prop_in_hand(state, canvas, show, gesture);
     return;
   }
   draw_cellar(state, canvas, show, gesture);
   state.kept.covered = {};
+  canvas.hidden = {};
   draw_phase_overlay(state, canvas, show, menu, gesture);
 }

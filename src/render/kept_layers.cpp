@@ -151,6 +151,15 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
   find_fills(painted);
 }
 
+// Draws `draw` with nothing of the canvas hidden: what it paints is noted
+// for later frames, in which the hidden part may be seen.
+void draw_unhidden(Canvas& canvas, LayerDrawing draw) {
+  const Rect hidden = canvas.hidden;
+  canvas.hidden = {};
+  draw(canvas);
+  canvas.hidden = hidden;
+}
+
 // Draws the layer on the frame, keeping what lay beneath its blended pixels
 // and what they became.
 void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing draw) {
@@ -158,7 +167,7 @@ void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing d
   for (const PaintedPixels::Run& run : painted.blend_runs) {
     std::memcpy(painted.beneath.data() + run.from, pixels + run.at, run.length * 4u);
   }
-  draw(canvas);
+  draw_unhidden(canvas, draw);
   for (const PaintedPixels::Run& run : painted.blend_runs) {
     std::memcpy(painted.blended.data() + run.from, pixels + run.at, run.length * 4u);
   }
@@ -438,7 +447,8 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
       continue;
     }
     std::memcpy(beneath, row, w * 4);
-    light_row(memo, canvas, lights, y);
+    auto relight = [&](Canvas& c) { light_row(memo, c, lights, y); };
+    draw_unhidden(canvas, LayerDrawing(relight));
     std::memcpy(lit, row, w * 4);
     memo.row_noted[size_t(r)] = 1;
   }

@@ -13,12 +13,27 @@ constexpr uint32_t CANVAS_WIDTH = 960;
 constexpr uint32_t CANVAS_HEIGHT = 540;
 constexpr uint32_t INK = 0x1A1410;  // the near-black brown of every outline
 
+// A drawing rectangle (buttons, sheets, caption bubbles, covered parts of a
+// frame): columns x <= i < x + w, rows y <= j < y + h.
+struct Rect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+
+  bool operator==(const Rect&) const = default;
+};
+
 // Pixels are 0x00RRGGBB, row-major, top row first. Allocated once, repainted
 // in place every frame.
 struct Canvas {
   std::vector<uint32_t> pixels;
   uint32_t width = 0;
   uint32_t height = 0;
+  // Pixels that a later opaque layer of this frame paints over (a sheet over
+  // the scene): a primitive lying wholly inside may draw nothing. Empty
+  // except while a frame's scene is drawn under a sheet.
+  Rect hidden;
 };
 
 // A decoded image: straight (not premultiplied) RGBA bytes, row-major.
@@ -41,17 +56,6 @@ inline int32_t trunc_i32(float value) {
   if (value < -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return int32_t(value);
 }
-
-// A drawing rectangle (buttons, sheets, caption bubbles, covered parts of a
-// frame): columns x <= i < x + w, rows y <= j < y + h.
-struct Rect {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t w = 0;
-  int32_t h = 0;
-
-  bool operator==(const Rect&) const = default;
-};
 
 struct PointF {
   float x;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/canvas/canvas.h"
@@ -193,10 +194,36 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
                uint32_t colour) {
   const bool thick = width > 1.5f;
+  // Every stamp lies between the ends, and a thick one reaches half the width
+  // beyond: a margin of two pixels more covers the rounding.
+  const std::optional<Box> reach = float_box(std::fmin(x0, x1), std::fmin(y0, y1),
+                                             std::fmax(x0, x1), std::fmax(y0, y1),
+                                             (thick ? width / 2.0f : 0.0f) + 2.0f);
+  if (reach && hidden(canvas, *reach)) return;
   stamp_along(canvas, stamps_between(x0, y0, x1, y1), thick, width / 2.0f, colour);
 }
 
+namespace {
+
+// Whether a polygon (its crossings rounded, and with `margin` of outline) lies
+// wholly in the canvas's hidden part.
+bool polygon_hidden(const Canvas& canvas, std::span<const PointF> points, float margin) {
+  if (points.empty() || canvas.hidden.w <= 0) return false;
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const PointF& p : points) {
+    x0 = std::fmin(x0, p.x);
+    y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x);
+    y1 = std::fmax(y1, p.y);
+  }
+  const std::optional<Box> reach = float_box(x0, y0, x1, y1, margin);
+  return reach && hidden(canvas, *reach);
+}
+
+}  // namespace
+
 void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
+  if (polygon_hidden(canvas, points, 1.0f)) return;
   // Reused from call to call on each thread: after the first polygon of a
   // frame, filling allocates nothing. Holds the rounded crossings of one row;
   // rounding and saturating keep the order of the floats, so sorting the
@@ -235,6 +262,7 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
 }
 
 void fill_polygon_outlined(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
+  if (polygon_hidden(canvas, points, 3.0f)) return;
   fill_polygon(canvas, points, colour);
   const size_t count = points.size();
   for (size_t e = 0; e < count; ++e) {
