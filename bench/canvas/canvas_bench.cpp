@@ -116,8 +116,10 @@ void BM_fill_polygon_outlined_100(benchmark::State& state) {
   for (auto _ : state) {
     for (int32_t i = 0; i < 100; ++i) {
       const float t = float((i * 97) % 900 + 30), h = float((i * 53) % 480 + 20) + 0.5f;
-      const PointF body[] = {
-          {t - 16.0f, h + 22.0f}, {t - 12.0f, h + 10.0f}, {t + 12.0f, h + 10.0f}, {t + 16.0f, h + 22.0f}};
+      const PointF body[] = {{t - 16.0f, h + 22.0f},
+                             {t - 12.0f, h + 10.0f},
+                             {t + 12.0f, h + 10.0f},
+                             {t + 16.0f, h + 22.0f}};
       fill_polygon_outlined(canvas, body, 0x3C2A22);
     }
     benchmark::ClobberMemory();

@@ -178,7 +178,10 @@ struct TwinFrames {
 constexpr int HOLD = 6;
 
 #define EXPECT_FRAMES(twin, n, each) ASSERT_TRUE((twin).frames_with((n), (each)))
-#define EXPECT_HELD(twin, change) ASSERT_TRUE((twin).frames_with(HOLD, [&](int i) { if (i == 0) change; }))
+#define EXPECT_HELD(twin, change)                   \
+  ASSERT_TRUE((twin).frames_with(HOLD, [&](int i) { \
+    if (i == 0) change;                             \
+  }))
 
 // The title with its menu under a wandering pointer, a status line and the
 // music's word changing, then the credits with the Back button hovered and
@@ -238,8 +241,9 @@ void rig_a_trick(TwinFrames& t) {
     progress = 0.0f;
     t.gesture.station_value[s] = 0.0f;
   }
-  ASSERT_TRUE(t.frame({make_event(EventKind::WrongAction, uint8_t(Station::Cage), 1, show.held_prop),
-                       make_event(EventKind::WrongAction, uint8_t(Station::Ropes), 1, show.held_prop)}));
+  ASSERT_TRUE(
+      t.frame({make_event(EventKind::WrongAction, uint8_t(Station::Cage), 1, show.held_prop),
+               make_event(EventKind::WrongAction, uint8_t(Station::Ropes), 1, show.held_prop)}));
   EXPECT_FRAMES(t, 30, [](int) {});
   // On a night that hides the stations, the note names the next one only once
   // patience runs low.

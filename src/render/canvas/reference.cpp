@@ -119,7 +119,8 @@ void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, flo
       if (!(d2 < r2)) continue;
       const float w = (1.0f - d2 / r2) * strength;
       const float k = std::isnan(w) ? 0.0f : std::clamp(w, 0.0f, 1.0f);
-      if (k != 0.0f && on_canvas(canvas, i, j)) at(canvas, i, j) = plain_blend(colour, at(canvas, i, j), k);
+      if (k != 0.0f && on_canvas(canvas, i, j))
+        at(canvas, i, j) = plain_blend(colour, at(canvas, i, j), k);
     }
   }
 }

@@ -81,7 +81,8 @@ void draw_note(Canvas& canvas, const Show& show, const StepView& next) {
 // The card or note (or nothing) as a kept layer: what it shows is all in its key.
 void draw_trick_card(RenderState& state, Canvas& canvas, const Show& show, const GestureState&) {
   const std::span<const StepView> steps = steps_in_use(show);
-  const bool card = (show.phase == Phase::Announce || show.phase == Phase::Result) && !steps.empty();
+  const bool card =
+      (show.phase == Phase::Announce || show.phase == Phase::Result) && !steps.empty();
   const StepView* next = show.phase == Phase::Rig ? first_pending_step(show) : nullptr;
   LayerKey key;
   key.add(card).add(next != nullptr);
