@@ -94,6 +94,53 @@ void BM_fill_polygon_large(benchmark::State& state) {
 }
 BENCHMARK(BM_fill_polygon_large);
 
+// A hundred strokes as the figures are drawn: 2 to 8 pixels wide, 20 to 80
+// long, at every angle.
+void BM_draw_line_thick_100(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 100; ++i) {
+      const float x = float((i * 97) % 880 + 40), y = float((i * 53) % 460 + 40);
+      const float a = float(i) * 0.7f, length = float(20 + (i * 31) % 61);
+      draw_line(canvas, x, y, x + length * std::cos(a), y + length * std::sin(a),
+                float(2 + i % 7), 0x2C2A33);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_draw_line_thick_100);
+
+// A hundred spectator-sized quadrilaterals with their ink outlines.
+void BM_fill_polygon_outlined_100(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 100; ++i) {
+      const float t = float((i * 97) % 900 + 30), h = float((i * 53) % 480 + 20) + 0.5f;
+      const PointF body[] = {{t - 16.0f, h + 22.0f},
+                             {t - 12.0f, h + 10.0f},
+                             {t + 12.0f, h + 10.0f},
+                             {t + 16.0f, h + 22.0f}};
+      fill_polygon_outlined(canvas, body, 0x3C2A22);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_fill_polygon_outlined_100);
+
+// The bellows' smoke at its thickest: ten puffs of 10 to 36 pixels.
+void BM_soft_disc_smoke(benchmark::State& state) {
+  Canvas& canvas = bench_canvas();
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 10; ++i) {
+      const float f = float(i) / 10.0f;
+      soft_disc(canvas, 570.0f + 30.0f * f, 218.0f - 150.0f * f, 26.0f * f + 10.0f, 0xD8D4CC,
+                0.75f * (1.0f - f));
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_soft_disc_smoke);
+
 void BM_blit_gradient_alpha(benchmark::State& state) {
   Canvas& canvas = bench_canvas();
   for (auto _ : state) {

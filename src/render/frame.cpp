@@ -58,10 +58,7 @@ bool trapdoor_open(const EventMemory& memory, const Show& show, const GestureSta
   return station_amount(memory, show, gesture, uint8_t(station)) > OPEN_THRESHOLD;
 }
 
-void draw_trapdoor_holes(const EventMemory& memory, Canvas& canvas, const Show& show,
-                         const GestureState& gesture) {
-  const bool left = trapdoor_open(memory, show, gesture, Station::TrapdoorLeft);
-  const bool right = trapdoor_open(memory, show, gesture, Station::TrapdoorRight);
+void draw_trapdoor_holes(Canvas& canvas, bool left, bool right) {
   fill_rect(canvas, LEFT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, left ? INK : CLOSED_TRAPDOOR);
   fill_rect(canvas, RIGHT_HOLE_X, FLOOR_TOP, HOLE_WIDTH, FLOOR_ROWS, right ? INK : CLOSED_TRAPDOOR);
 }
@@ -88,6 +85,22 @@ void draw_fuse_flame(Canvas& canvas, int32_t x_end, uint64_t now_ms) {
     const float a = t / 60.0f + offset;
     put_pixel(canvas, x_end + trunc_i32(7.0f * std::cos(a)), 256 + trunc_i32(5.0f * std::sin(a)),
               SPARKS);
+  }
+}
+
+// The sheet of paper the phase's overlay paints over the scene, if any.
+Rect sheet_over_scene(RenderState& state, const Show& show) {
+  switch (show.phase) {
+    case Phase::Title:
+      return TITLE_PAPER;
+    case Phase::NightCard:
+      return night_card_rect(state, show);
+    case Phase::NightEnd:
+      return NIGHT_END_CARD;
+    case Phase::Ending:
+      return ending_sheet_rect(state, show);
+    default:
+      return {};
   }
 }
 
@@ -127,23 +140,35 @@ int32_t fuse_end_x(const Show& show) {
 void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
                    const GestureState& gesture, uint64_t now_ms, std::span<const uint32_t> cues) {
   observe_cues(state, show, now_ms, cues);
+  state.kept.covered = {};
   if (menu.credits_open) {
     draw_credits_sheet(state, canvas, menu, gesture);
     return;
   }
+  // Under the phase's sheet the scene need not be finished.
+  state.kept.covered = state.kept.enabled ? sheet_over_scene(state, show) : Rect{};
+  canvas.hidden = state.kept.covered;
   draw_stage_view(state, canvas, show, gesture);
-  draw_floor_band(canvas);
-  draw_trapdoor_holes(state.memory, canvas, show, gesture);
-  fill_rect(canvas, 0, STRIP_TOP, int32_t(canvas.width), STRIP_ROWS, NIGHT);
+  const bool left_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorLeft);
+  const bool right_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorRight);
   const int32_t x_end = fuse_end_x(show);
-  draw_patience_fuse(canvas, x_end);
+  draw_kept(state.kept, KeptLayerId::FloorAndFuse, canvas,
+            LayerKey().add(left_open).add(right_open).add(x_end), [&](Canvas& c) {
+              draw_floor_band(c);
+              draw_trapdoor_holes(c, left_open, right_open);
+              fill_rect(c, 0, STRIP_TOP, int32_t(c.width), STRIP_ROWS, NIGHT);
+              draw_patience_fuse(c, x_end);
+            });
   if (show.phase == Phase::Rig) {
     draw_fuse_flame(canvas, x_end, now_ms);
     draw_cellar(state, canvas, show, gesture);
+    canvas.hidden = {};
     draw_guidance_hint(state, canvas, show);
     draw_prop_in_hand(state, canvas, show, gesture);
     return;
   }
   draw_cellar(state, canvas, show, gesture);
+  state.kept.covered = {};
+  canvas.hidden = {};
   draw_phase_overlay(state, canvas, show, menu, gesture);
 }

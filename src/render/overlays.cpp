@@ -56,6 +56,43 @@ const TextLines& intro_lines(WrappedText& kept, const FontSet& fonts, uint8_t sh
   return keep_wrapped(kept, fonts, Face::Text, night_record(night - 1).subtitle, 510).lines;
 }
 
+// The card's texts, wrapped (and kept) for this show.
+struct NightCardLayout {
+  const TextLines& title;
+  const TextLines& intro;
+  Rect paper;
+};
+
+NightCardLayout night_card_layout(RenderState& state, const Show& show) {
+  NightCardText& card = state.sheets.night_card;
+  const TextLines& title =
+      keep_wrapped(card.title, state.fonts, Face::Bill, card_title(show.night_title), 520).lines;
+  const TextLines& intro = intro_lines(card.intro, state.fonts, show.night);
+  const int32_t lb = line_height(state.fonts, Face::Bill);
+  const int32_t lt = line_height(state.fonts, Face::Text);
+  const int32_t a = int32_t(title.size()) * lb + (lt + 32) + int32_t(intro.size()) * lt;
+  int32_t c = (214 - a) / 2;
+  if (c < 5) c = 4;
+  return {title, intro, {200, c, 560, a + 22}};
+}
+
+void draw_night_card_sheet(RenderState& state, Canvas& canvas, const Show& show) {
+  const NightCardLayout card = night_card_layout(state, show);
+  const int32_t c = card.paper.y;
+  const int32_t lt = line_height(state.fonts, Face::Text);
+  draw_framed_paper(canvas, card.paper);
+  // "Night {} of {}", built without the heap.
+  ShortText heading;
+  append(heading, "Night ");
+  append_number(heading, show.night);
+  append(heading, " of ");
+  append_number(heading, show.nights_in_week);
+  print_centred(canvas, state.fonts, Face::Text, view(heading), 480, c + 20, FRAME_RED);
+  const int32_t title_end = print_centred_lines(&canvas, state.fonts, Face::Bill, card.title, 480,
+                                                c + 26 + lt, HEADLINE_RED);
+  print_centred_lines(&canvas, state.fonts, Face::Text, card.intro, 480, title_end + 6, BODY_BROWN);
+}
+
 }  // namespace
 
 void draw_guidance_hint(const RenderState& state, Canvas& canvas, const Show& show) {
@@ -92,26 +129,13 @@ void draw_prop_in_hand(const RenderState& state, Canvas& canvas, const Show& sho
   }
 }
 
-void draw_night_card(RenderState& state, Canvas& canvas, const Show& show) {
-  NightCardText& card = state.sheets.night_card;
-  const TextLines& title =
-      keep_wrapped(card.title, state.fonts, Face::Bill, card_title(show.night_title), 520).lines;
-  const TextLines& intro = intro_lines(card.intro, state.fonts, show.night);
-  const int32_t lb = line_height(state.fonts, Face::Bill);
-  const int32_t lt = line_height(state.fonts, Face::Text);
-  const int32_t a = int32_t(title.size()) * lb + (lt + 32) + int32_t(intro.size()) * lt;
-  int32_t c = (214 - a) / 2;
-  if (c < 5) c = 4;
+Rect night_card_rect(RenderState& state, const Show& show) {
+  return night_card_layout(state, show).paper;
+}
 
-  draw_framed_paper(canvas, {200, c, 560, a + 22});
-  // "Night {} of {}", built without the heap: the card is drawn every frame.
-  ShortText heading;
-  append(heading, "Night ");
-  append_number(heading, show.night);
-  append(heading, " of ");
-  append_number(heading, show.nights_in_week);
-  print_centred(canvas, state.fonts, Face::Text, view(heading), 480, c + 20, FRAME_RED);
-  const int32_t title_end =
-      print_centred_lines(&canvas, state.fonts, Face::Bill, title, 480, c + 26 + lt, HEADLINE_RED);
-  print_centred_lines(&canvas, state.fonts, Face::Text, intro, 480, title_end + 6, BODY_BROWN);
+void draw_night_card(RenderState& state, Canvas& canvas, const Show& show) {
+  LayerKey key;
+  key.add_fonts(state.fonts).add(show.night).add(show.nights_in_week).add_text(show.night_title);
+  draw_kept(state.kept, KeptLayerId::NightCard, canvas, key,
+            [&](Canvas& c) { draw_night_card_sheet(state, c, show); });
 }

@@ -19,3 +19,5 @@ void draw_prop_in_hand(const RenderState& state, Canvas& canvas, const Show& sho
 // The paper card over the stage naming the night, its title and introduction.
 // Rewraps its texts only when they change (kept in state.sheets).
 void draw_night_card(RenderState& state, Canvas& canvas, const Show& show);
+// The night card's paper for this show (its texts wrapped and kept as drawing does).
+Rect night_card_rect(RenderState& state, const Show& show);

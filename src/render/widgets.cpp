@@ -8,8 +8,6 @@
 #include "render/sheet_print.h"
 #include "ui/gesture_state.h"
 
-namespace {
-
 bool pointer_inside(const GestureState& gesture, Rect rect) {
   const float px = gesture.pointer_x;
   const float py = gesture.pointer_y;
@@ -17,12 +15,20 @@ bool pointer_inside(const GestureState& gesture, Rect rect) {
          py < float(rect.y + rect.h);
 }
 
-}  // namespace
-
 void draw_framed_paper(Canvas& canvas, Rect r) {
   draw_panel(canvas, r.x, r.y, r.w, r.h, PAPER);
   outline_rect(canvas, r.x + 8, r.y + 8, r.w - 16, r.h - 16, 2, FRAME_RED);
   outline_rect(canvas, r.x + 12, r.y + 12, r.w - 24, r.h - 24, 1, FRAME_RED);
+}
+
+void darken_around(Canvas& canvas, Rect area, Rect sheet, float alpha) {
+  const int32_t right = sheet.x + sheet.w;
+  const int32_t area_right = area.x + area.w;
+  const int32_t sheet_bottom = sheet.y + sheet.h;
+  blend_rect(canvas, area.x, area.y, area.w, sheet.y - area.y, INK, alpha);
+  blend_rect(canvas, area.x, sheet.y, sheet.x - area.x, sheet.h, INK, alpha);
+  blend_rect(canvas, right, sheet.y, area_right - right, sheet.h, INK, alpha);
+  blend_rect(canvas, area.x, sheet_bottom, area.w, area.y + area.h - sheet_bottom, INK, alpha);
 }
 
 void draw_button(const RenderState& state, Canvas& canvas, const GestureState& gesture, Rect rect,

@@ -9,19 +9,17 @@
 struct RenderState;
 struct GestureState;
 
-// A drawing rectangle (buttons, sheets, caption bubbles).
-struct Rect {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t w = 0;
-  int32_t h = 0;
-
-  bool operator==(const Rect&) const = default;
-};
-
 // A paper sheet (the cards, the title's playbill, the credits) with its red
 // frame: a line 2 pixels wide 8 pixels in, and a thin one 12 pixels in.
 void draw_framed_paper(Canvas& canvas, Rect rect);
+
+// `area` darkened with ink at `alpha` except under the sheet inside it, which
+// the caller paints over next: the same pixels as darkening all of the area,
+// in fewer writes.
+void darken_around(Canvas& canvas, Rect area, Rect sheet, float alpha);
+
+// Whether the pointer lies inside [x, x + w) x [y, y + h), as a button under it does.
+bool pointer_inside(const GestureState& gesture, Rect rect);
 
 // A paper button with a red inner frame and a centred Text-face label; its
 // paper brightens while the pointer lies inside [x, x + w) x [y, y + h).

@@ -1,12 +1,18 @@
 // The fast primitives against their plain per-pixel references: identical pixels on random cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "render/canvas/canvas.h"
+#include "render/canvas/pixel_math.h"
 #include "render/canvas/reference.h"
+#include "render/canvas/simd.h"
 
 namespace {
 
@@ -37,6 +43,30 @@ Picture noisy_picture(Rng& rng, uint32_t w, uint32_t h) {
     if (i % 37 >= 30) picture.rgba[i * 4 + 3] = 0;
   }
   return picture;
+}
+
+// Every blend rounds its channel value, which lies in [0, 255], by adding the
+// largest float below one half and truncating. Checked for every float in
+// [0, 256) against std::round, eight at a time as the vector loops round them
+// and one at a time as the scalar tails do.
+TEST(FastMatchesReference, RoundingAgreesWithStdRoundOnEveryChannelValue) {
+  const uint32_t end = std::bit_cast<uint32_t>(256.0f);
+  for (uint32_t bits = 0; bits < end; bits += 8) {
+    canvas_simd::F8 x;
+    uint32_t expected[8];
+    for (uint32_t lane = 0; lane < 8; ++lane) {
+      const float v = std::bit_cast<float>(bits + lane);
+      x[lane] = v;
+      expected[lane] = uint32_t(std::round(v));
+      if (uint32_t(v + canvas_detail::BELOW_HALF) != expected[lane]) {
+        FAIL() << "scalar rounding of " << v;
+      }
+    }
+    const canvas_simd::U8 rounded = canvas_simd::round_nonneg(x);
+    if (std::memcmp(&rounded, expected, sizeof expected) != 0) {
+      FAIL() << "vector rounding near " << std::bit_cast<float>(bits);
+    }
+  }
 }
 
 TEST(FastMatchesReference, BlendRect) {
@@ -124,6 +154,22 @@ TEST(FastMatchesReference, Glow) {
   }
 }
 
+// Smoke puffs: soft discs of every size, on and off whole pixels and the
+// canvas, with strengths that clamp at both ends.
+TEST(FastMatchesReference, SoftDisc) {
+  Rng rng{9};
+  for (int round = 0; round < 300; ++round) {
+    const float cx = rng.uniform(-20, 80), cy = rng.uniform(-20, 65), r = rng.uniform(-1, 40);
+    const float strength = rng.uniform(-0.5f, 2.5f);
+    const uint32_t colour = rng.next();
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    soft_disc(fast, cx, cy, r, colour, strength);
+    canvas_reference::soft_disc(plain, cx, cy, r, colour & 0xFFFFFF, strength);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+}
+
 // Lights as large as the cellar's lamps over a whole frame, their centres on
 // and off whole pixels and off the canvas, and the values where the weight
 // stops falling with distance (radius zero or below) or never lights at all.
@@ -159,7 +205,13 @@ TEST(FastMatchesReference, GlowAtFrameSize) {
                         // of, where exact arithmetic ends them.
                         {644, 289, 243, 0.729f},
                         {344, 258, 207, 0.93f},
-                        {342.988f, 111, 208.211f, 0.191f}};
+                        {342.988f, 111, 208.211f, 0.191f},
+                        // Whole-pixel centres near an edge: the columns mirrored
+                        // about the centre are cut short on one side.
+                        {0, 270, 60, 0.6f},
+                        {959, 539, 80, 0.7f},
+                        {5, 5, 200, 0.4f},
+                        {12, 300, 3, 0.9f}};
   Rng rng{7};
   for (const Case& c : cases) {
     Canvas fast = noisy_canvas(rng, 960, 540);
@@ -168,6 +220,44 @@ TEST(FastMatchesReference, GlowAtFrameSize) {
     canvas_reference::glow(plain, c.cx, c.cy, c.r, 0xF2B652, c.strength);
     ASSERT_EQ(fast.pixels, plain.pixels)
         << c.cx << "," << c.cy << " r " << c.r << " s " << c.strength;
+  }
+}
+
+// A glow around a hidden rectangle is the glow everywhere else, and leaves the
+// rectangle as it was; a glow within a rectangle is the glow there and nothing
+// else: wherever the rectangle lies against the light.
+TEST(FastMatchesReference, GlowAroundAndWithinARectangle) {
+  const Rect hidden_rects[] = {{20, 15, 30, 20}, {-10, -10, 40, 30}, {0, 0, 61, 47},
+                               {35, 5, 100, 12}, {10, 30, 5, 100},   {0, 0, 0, 0}};
+  Rng rng{8};
+  for (int round = 0; round < 120; ++round) {
+    const float cx = float(rng.between(-10, 70)), cy = float(rng.between(-10, 55));
+    const float r = rng.uniform(1, 50), strength = rng.uniform(0.1f, 1.2f);
+    const Rect hidden = hidden_rects[round % 6];
+    Canvas fast = noisy_canvas(rng);
+    Canvas plain = fast;
+    glow_around(fast, hidden, cx, cy, r, 0xF2B652, strength);
+    const Canvas before = plain;
+    canvas_reference::glow(plain, cx, cy, r, 0xF2B652, strength);
+    for (int32_t j = std::max(hidden.y, 0); j < std::min(hidden.y + hidden.h, 47); ++j) {
+      for (int32_t i = std::max(hidden.x, 0); i < std::min(hidden.x + hidden.w, 61); ++i) {
+        plain.pixels[size_t(j) * 61 + size_t(i)] = before.pixels[size_t(j) * 61 + size_t(i)];
+      }
+    }
+    ASSERT_EQ(fast.pixels, plain.pixels) << "around, round " << round;
+
+    // Within: the reference glow, with everything outside the rectangle put back.
+    Canvas within = before;
+    glow_within(within, hidden, cx, cy, r, 0xF2B652, strength);
+    Canvas expected = before;
+    canvas_reference::glow(expected, cx, cy, r, 0xF2B652, strength);
+    for (size_t i = 0; i < expected.pixels.size(); ++i) {
+      const int32_t x = int32_t(i % 61), y = int32_t(i / 61);
+      const bool inside = x >= hidden.x && x < hidden.x + hidden.w && y >= hidden.y &&
+                          y < hidden.y + hidden.h;
+      if (!inside) expected.pixels[i] = before.pixels[i];
+    }
+    ASSERT_EQ(within.pixels, expected.pixels) << "within, round " << round;
   }
 }
 
@@ -182,6 +272,29 @@ TEST(FastMatchesReference, Lines) {
     draw_line(fast, x0, y0, x1, y1, width, 0xABCDEF);
     canvas_reference::draw_line(plain, x0, y0, x1, y1, width, 0xABCDEF);
     ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
+  }
+  // Strokes as long and as wide as the figures', whose discs are gathered into
+  // runs row by row, and the ink outlines of polygons (discs of radius 1).
+  for (int round = 0; round < 120; ++round) {
+    const float x0 = rng.uniform(-40, 340), y0 = rng.uniform(-40, 200);
+    const float length = rng.uniform(0, 160), angle = rng.uniform(0, 6.3f);
+    const float width = rng.uniform(1.4f, 14);
+    Canvas fast = noisy_canvas(rng, 300, 160);
+    Canvas plain = fast;
+    const float x1 = x0 + length * std::cos(angle), y1 = y0 + length * std::sin(angle);
+    draw_line(fast, x0, y0, x1, y1, width, 0x2C2A33);
+    canvas_reference::draw_line(plain, x0, y0, x1, y1, width, 0x2C2A33);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "long stroke, round " << round;
+
+    const PointF quad[] = {{x0, y0}, {x1, y1}, {x1 + 11.3f, y1 + 17.1f}, {x0 - 5.5f, y0 + 9.25f}};
+    fill_polygon_outlined(fast, quad, 0x3C2A22);
+    fill_polygon(plain, quad, 0x3C2A22);
+    for (size_t e = 0; e < 4; ++e) {
+      const PointF& a = quad[e];
+      const PointF& b = quad[(e + 1) % 4];
+      canvas_reference::draw_line(plain, a.x, a.y, b.x, b.y, 2.0f, INK);
+    }
+    ASSERT_EQ(fast.pixels, plain.pixels) << "outline, round " << round;
   }
   // Far-off ends: only the stamps near the canvas are visited, with the same result.
   const float far[][5] = {{-1e6f, 10.3f, 1e6f, 30.7f, 3},

@@ -315,4 +315,51 @@ TEST(DrawLine, ThinAndThickStamps) {
   EXPECT_EQ(count_of(dot, PAINT), 9u);
 }
 
+// A primitive lying wholly inside the canvas's hidden part draws nothing; one
+// reaching out of it draws in full, the hidden pixels too.
+TEST(HiddenPart, OnlyShapesWhollyInsideAreLeftUndrawn) {
+  const Picture square = solid_picture(6, 6, 10, 20, 30, 255);
+  using Draw = void (*)(Canvas&, float);  // draws a shape whose left edge is at x
+  const std::pair<const char*, Draw> shapes[] = {
+      {"rect", [](Canvas& c, float x) { fill_rect(c, int32_t(x), 20, 6, 6, PAINT); }},
+      {"disc", [](Canvas& c, float x) { fill_disc(c, x + 3.0f, 23.0f, 3.0f, PAINT); }},
+      {"ring", [](Canvas& c, float x) { fill_ring(c, x + 3.0f, 23.0f, 3.0f, 1.0f, PAINT); }},
+      {"ellipse",
+       [](Canvas& c, float x) { fill_ellipse(c, x + 3.0f, 23.0f, 3.0f, 2.0f, PAINT); }},
+      {"glow", [](Canvas& c, float x) { glow(c, x + 3.0f, 23.0f, 3.0f, PAINT, 1.0f); }},
+      {"soft disc",
+       [](Canvas& c, float x) { soft_disc(c, x + 3.0f, 23.0f, 3.0f, PAINT, 1.0f); }},
+      {"blend", [](Canvas& c, float x) { blend_rect(c, int32_t(x), 20, 6, 6, PAINT, 0.5f); }},
+      {"thin line",
+       [](Canvas& c, float x) { draw_line(c, x, 22.5f, x + 5.0f, 22.5f, 1.0f, PAINT); }},
+      {"thick line",
+       [](Canvas& c, float x) { draw_line(c, x + 2.0f, 23.0f, x + 4.0f, 23.0f, 3.0f, PAINT); }},
+      {"polygon", [](Canvas& c, float x) {
+         const PointF tri[] = {{x, 20.0f}, {x + 6.0f, 20.0f}, {x + 3.0f, 26.0f}};
+         fill_polygon_outlined(c, tri, PAINT);
+       }}};
+  for (const auto& [name, draw] : shapes) {
+    for (const float x : {30.0f, 14.0f, 9.0f}) {  // deep inside, at the edge, reaching out
+      Canvas canvas = make_canvas(60, 50);
+      canvas.hidden = {10, 10, 40, 30};
+      draw(canvas, x);
+      Canvas plain = make_canvas(60, 50);
+      draw(plain, x);
+      const bool inside = x >= 14.0f;
+      if (inside) {
+        EXPECT_EQ(count_of(canvas, 0), canvas.pixels.size()) << name << " at " << x;
+      } else {
+        EXPECT_EQ(canvas.pixels, plain.pixels) << name << " at " << x;
+      }
+    }
+  }
+  Canvas canvas = make_canvas(60, 50);
+  canvas.hidden = {10, 10, 40, 30};
+  blit(canvas, square, 20, 20, 1.0f, false);
+  blit_scaled(canvas, square, 20, 20, 12, 12);
+  EXPECT_EQ(count_of(canvas, 0), canvas.pixels.size());
+  blit(canvas, square, 8, 20, 1.0f, false);
+  EXPECT_EQ(count_of(canvas, 0x0A141E), 36u);
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ constexpr uint32_t RING_TRACK = 0x554E45;
 constexpr uint32_t TICK = 0xD9D2C2;
 constexpr uint32_t NOTE_PAPER = 0xACA086;
 
-using Layer = void (*)(const RenderState&, Canvas&, const Show&, const GestureState&);
+using Layer = void (*)(RenderState&, Canvas&, const Show&, const GestureState&);
 
 struct CellarTest : ::testing::Test {
   RenderState state;  // no fonts, no pictures: the pixel font and the drawn icons

@@ -61,9 +61,10 @@ struct FrameTest : ::testing::Test {
   // The pixel (x, y) of a canvas of `colour` once the cellar is drawn over it as in the
   // last frame: the lamps' light reaches up over the strip, the floor and the stage.
   uint32_t after_cellar(int32_t x, int32_t y, uint32_t colour) const {
+    RenderState cellar_state = state;
     Canvas ground = make_canvas();
     fill_rect(ground, 0, 0, 960, 540, colour);
-    draw_cellar(state, ground, show, gesture);
+    draw_cellar(cellar_state, ground, show, gesture);
     return ground.pixels[size_t(y) * 960 + size_t(x)];
   }
 

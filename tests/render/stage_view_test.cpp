@@ -314,7 +314,8 @@ TEST_F(StageScenery, DovesFlyOnlyWhenTheCageOpens) {
 TEST_F(StageScenery, ProsceniumDrapesValanceAndFootlights) {
   clear();
   draw_proscenium(canvas);
-  draw_footlights(canvas, 0);
+  KeptLayers kept;
+  draw_footlights(kept, canvas, 0);
   expect_pixels(*this, {{150, 100, GOLD},        {153, 100, CURTAIN_RED}, {164, 100, GOLD},
                         {164, 196, CURTAIN_RED}, {170, 100, CURTAIN_RED}, {172, 100, FOLD_RED},
                         {174, 100, FOLD_RED},    {175, 100, CURTAIN_RED}, {192, 100, FOLD_RED},

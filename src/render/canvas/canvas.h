@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -12,12 +13,27 @@ constexpr uint32_t CANVAS_WIDTH = 960;
 constexpr uint32_t CANVAS_HEIGHT = 540;
 constexpr uint32_t INK = 0x1A1410;  // the near-black brown of every outline
 
+// A drawing rectangle (buttons, sheets, caption bubbles, covered parts of a
+// frame): columns x <= i < x + w, rows y <= j < y + h.
+struct Rect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+
+  bool operator==(const Rect&) const = default;
+};
+
 // Pixels are 0x00RRGGBB, row-major, top row first. Allocated once, repainted
 // in place every frame.
 struct Canvas {
   std::vector<uint32_t> pixels;
   uint32_t width = 0;
   uint32_t height = 0;
+  // Pixels that a later opaque layer of this frame paints over (a sheet over
+  // the scene): a primitive lying wholly inside may draw nothing. Empty
+  // except while a frame's scene is drawn under a sheet.
+  Rect hidden;
 };
 
 // A decoded image: straight (not premultiplied) RGBA bytes, row-major.
@@ -33,7 +49,13 @@ struct Picture {
 Canvas make_canvas(uint32_t width = CANVAS_WIDTH, uint32_t height = CANVAS_HEIGHT);
 
 // Saturating float-to-int toward zero: NaN is 0, out-of-range values clamp.
-int32_t trunc_i32(float value);
+// Inline: every round primitive truncates a handful of bounds per call.
+inline int32_t trunc_i32(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (value < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return int32_t(value);
+}
 
 struct PointF {
   float x;
@@ -55,6 +77,21 @@ void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour);
 void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour);
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour);
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
+// A soft round puff: every pixel (i, j) with trunc(cx - r) <= i < trunc(cx + r)
+// and trunc(cy - r) <= j < trunc(cy + r) whose squared distance
+// d2 = (i - cx)^2 + (j - cy)^2 is below r^2 is blended toward the colour at
+// weight (1 - d2 / r^2) * strength, clamped to [0, 1] (NaN as 0), as
+// blend_point does it.
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
+
+// glow, only within `clip`: pixel for pixel what glow gives there.
+void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_t colour,
+                 float strength);
+
+// glow, leaving the pixels inside `hidden` alone: for a light that a later
+// opaque layer partly covers, where blending would be wasted.
+void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,
+                 float strength);
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
                uint32_t colour);
 void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "render/canvas/canvas.h"
+#include "render/canvas/disc_rows.h"
 #include "render/canvas/pixel_math.h"
 #include "render/canvas/simd.h"
 
@@ -14,56 +15,25 @@ using namespace canvas_simd;
 
 namespace {
 
-// The inclusive box floor(c - r) .. ceil(c + r) on both axes, clipped.
-Box round_box(const Canvas& canvas, float cx, float cy, float rx, float ry) {
-  return clip_inclusive(canvas, trunc_i32(std::floor(cx - rx)), trunc_i32(std::floor(cy - ry)),
-                        trunc_i32(std::ceil(cx + rx)), trunc_i32(std::ceil(cy + ry)));
-}
-
-// The pixel-centre offset i + 0.5 - c; exact for canvas columns and rows.
-float centre_offset(int32_t i, float c) {
-  return (float(i) + 0.5f) - c;
-}
-
-// The columns of one row whose centres pass `inside`. Every test here grows
-// monotonically with |i + 0.5 - c|, and i + 0.5 - c grows with i, so the
-// passing columns form one run: scanning in from both ends finds it exactly.
-template <typename Inside>
-bool row_run(int32_t x0, int32_t x1, Inside inside, int32_t& first, int32_t& last) {
-  int32_t a = x0;
-  while (a < x1 && !inside(a)) ++a;
-  if (a == x1) return false;
-  int32_t b = x1 - 1;
-  while (!inside(b)) --b;
-  first = a;
-  last = b;
-  return true;
-}
-
 void fill_run(Canvas& canvas, int32_t row, int32_t first, int32_t last, uint32_t colour) {
   uint32_t* out = canvas.pixels.data() + size_t(row) * canvas.width;
-  fill_span(out + first, size_t(last - first + 1), colour & RGB_MASK);
+  fill_short(out + first, size_t(last - first + 1), colour & RGB_MASK);
 }
 
 }  // namespace
 
 void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour) {
-  const Box box = round_box(canvas, cx, cy, r, r);
-  const float r2 = r * r;
-  for (int32_t j = box.y0; j < box.y1; ++j) {
-    const float dy = centre_offset(j, cy);
-    const float dy2 = dy * dy;
-    const auto inside = [&](int32_t i) {
-      const float dx = centre_offset(i, cx);
-      return dx * dx + dy2 <= r2;
-    };
+  const DiscRows disc = disc_rows(canvas, cx, cy, r);
+  if (hidden(canvas, disc.box)) return;
+  for (int32_t j = disc.box.y0; j < disc.box.y1; ++j) {
     int32_t first, last;
-    if (row_run(box.x0, box.x1, inside, first, last)) fill_run(canvas, j, first, last, colour);
+    if (disc_row_run(disc, j, first, last)) fill_run(canvas, j, first, last, colour);
   }
 }
 
 void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour) {
   const Box box = round_box(canvas, cx, cy, r, r);
+  if (hidden(canvas, box)) return;
   const float r2 = r * r;
   const float inner = std::fmax(r - thickness, 0.0f);
   const float inner2 = inner * inner;
@@ -92,6 +62,7 @@ void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uin
 
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour) {
   const Box box = round_box(canvas, cx, cy, rx, ry);
+  if (hidden(canvas, box)) return;
   for (int32_t j = box.y0; j < box.y1; ++j) {
     const float qy = centre_offset(j, cy) / ry;
     const float qy2 = qy * qy;
@@ -193,15 +164,19 @@ bool lit_run(const Light& g, int32_t x0, int32_t x1, float dy2, double reach, in
 // The light's constants as vectors.
 struct LightVectors {
   F8 cx, r, strength, red, green, blue;
+  bool capped;  // a strength above 1 can give weights above 1
 };
 
 // The weights of eight pixels at columns x on a row dy2 from the centre, all
-// of them lit (so the weight is above MIN_WEIGHT and only capped at 1).
+// of them lit (so the weight is above MIN_WEIGHT and only capped at 1). With
+// r > 0, 1 - min(q, 1) lies in [0, 1], so a strength of at most 1 never needs
+// the cap.
 CANVAS_INLINE F8 weights8(F8 x, F8 dy2, const LightVectors& v) {
   const F8 dx = x - v.cx;
   const F8 q = sqrt8(dx * dx + dy2) / v.r;
   const F8 u = 1.0f - min_one(q);
-  return min_one(u * u * v.strength);
+  const F8 k = u * u * v.strength;
+  return v.capped ? min_one(k) : k;
 }
 
 CANVAS_INLINE void blend8_at(uint32_t* out, F8 k, const LightVectors& v) {
@@ -244,6 +219,32 @@ CANVAS_INLINE void glow_run(uint32_t* row, uint32_t* twin, int32_t first, int32_
   if (twin_end) store8(twin_end, twin_tail);
 }
 
+// A lit run whose middle is mirrored about a centre on the whole column c:
+// columns c + a and c - a have the same dx * dx and so the same weight. Each
+// weight vector for c + a .. c + a + 7 also serves, reversed and shifted by
+// one lane into the next vector, the eight columns c - a - 8 .. c - a - 1. The
+// columns left over at either end, where the run is cut short on one side,
+// are drawn plainly.
+CANVAS_INLINE void glow_run_mirrored(uint32_t* row, uint32_t* twin, int32_t first, int32_t last,
+                                     int32_t c, F8 dy2, const LightVectors& v) {
+  const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  int32_t a = 0;
+  F8 k_next = weights8(splat(float(c)) + lanes, dy2, v);
+  for (; c + a + 7 <= last && c - a - 8 >= first; a += 8) {
+    const F8 k = k_next;
+    k_next = weights8(splat(float(c + a + 8)) + lanes, dy2, v);
+    const F8 k_left = __builtin_shufflevector(k, k_next, 8, 7, 6, 5, 4, 3, 2, 1);
+    blend8_at(row + c + a, k, v);
+    blend8_at(row + c - a - 8, k_left, v);
+    if (twin) {
+      blend8_at(twin + c + a, k, v);
+      blend8_at(twin + c - a - 8, k_left, v);
+    }
+  }
+  if (c + a <= last) glow_run(row, twin, c + a, last, dy2, v);
+  if (first <= c - a - 1) glow_run(row, twin, first, c - a - 1, dy2, v);
+}
+
 // A glow of positive radius and strength with a finite centre, row by row
 // over its lit runs only.
 struct GlowArea {
@@ -254,9 +255,9 @@ struct GlowArea {
   double reach;
 };
 
-// Rows mirrored about a centre on a whole row have the same dy * dy (every
-// offset is a whole number, exact in floats here), so one set of weights
-// serves both. Returns the centre row, or a row no box reaches.
+// Rows (or columns) mirrored about a centre on a whole row have the same
+// dy * dy (every offset is a whole number, exact in floats here), so one set
+// of weights serves both. Returns the centre row, or a row no box reaches.
 int64_t mirror_row(float cy) {
   constexpr float EXACT = 1 << 22;  // whole numbers this size and their offsets are exact
   if (std::fabs(cy) < EXACT && cy == std::floor(cy)) return int64_t(cy);
@@ -270,8 +271,10 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
                           splat(g.strength),
                           splat(float(red(g.colour))),
                           splat(float(green(g.colour))),
-                          splat(float(blue(g.colour)))};
+                          splat(float(blue(g.colour))),
+                          !(g.strength <= 1.0f)};
   const int64_t centre = mirror_row(g.cy);
+  const int64_t centre_column = mirror_row(g.cx);
   const Box& box = area.box;
   for (int32_t j = box.y0; j < box.y1; ++j) {
     const int64_t mirror = 2 * centre - j;
@@ -283,19 +286,56 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
     if (!lit_run(g, box.x0, box.x1, dy2, area.reach, first, last)) continue;
     uint32_t* row = area.pixels + size_t(j) * area.stride;
     uint32_t* twin = twinned ? area.pixels + size_t(mirror) * area.stride : nullptr;
-    glow_run(row, twin, first, last, splat(dy2), v);
+    if (centre_column >= first && centre_column <= last) {
+      glow_run_mirrored(row, twin, first, last, int32_t(centre_column), splat(dy2), v);
+    } else {
+      glow_run(row, twin, first, last, splat(dy2), v);
+    }
   }
 }
 
 }  // namespace
 
-void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
-  // Integer pixel positions and truncated bounds: the light is centred on
-  // pixel corners, as the lamps and spotlights were laid out.
-  const Box box = clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
-                                 trunc_i32(cy + r));
-  if (box.empty()) return;
-  const Light light{cx, cy, r, strength, colour};
+namespace {
+
+// The columns x0 <= i < x1 of one row of a soft disc, eight at a time.
+CANVAS_CLONES void soft_disc_rows(uint32_t* pixels, size_t stride, const Box& box, float cx,
+                                  float cy, float r2, uint32_t colour, float strength) {
+  const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  const F8 cr = splat(float(red(colour))), cg = splat(float(green(colour)));
+  const F8 cb = splat(float(blue(colour)));
+  for (int32_t j = box.y0; j < box.y1; ++j) {
+    const float dy = float(j) - cy;
+    const F8 dy2 = splat(dy * dy);
+    uint32_t* row = pixels + size_t(j) * stride;
+    for (int32_t i = box.x0; i < box.x1; i += 8) {
+      const F8 dx = (splat(float(i)) + lanes) - cx;
+      const F8 d2 = dx * dx + dy2;
+      const F8 w = (1.0f - d2 / r2) * strength;
+      // clamp(w, 0, 1) as blend_point takes it; NaN and 0 leave the pixel alone.
+      const F8 k = min_one((F8)((I8)w & (I8)(w > 0.0f)));
+      const I8 lit = (I8)(d2 < r2) & (I8)(w > 0.0f) & (I8)(lanes < float(box.x1 - i));
+      if (!any8(lit)) continue;
+      if (i + 8 <= box.x1) {
+        const U8 before = load8(row + i);
+        store8(row + i, select8(lit, blend_pixels8(before, cr, cg, cb, k), before));
+        continue;
+      }
+      // The row's last few pixels, through a buffer of eight.
+      const size_t n = size_t(box.x1 - i);
+      uint32_t part[8] = {};
+      std::memcpy(part, row + i, n * sizeof *part);
+      const U8 before = load8(part);
+      store8(part, select8(lit, blend_pixels8(before, cr, cg, cb, k), before));
+      std::memcpy(row + i, part, n * sizeof *part);
+    }
+  }
+}
+
+// The glow over the part `box` of its own clipped box.
+void glow_in(Canvas& canvas, const Box& box, const Light& light) {
+  if (box.empty() || hidden(canvas, box)) return;
+  const float cx = light.cx, cy = light.cy, r = light.r, strength = light.strength;
   if (!(r > 0.0f)) {
     // A radius of zero or less (or NaN) leaves a box of at most one pixel,
     // and there the weight need not fall with distance: test it plainly.
@@ -304,7 +344,7 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
       for (int32_t i = box.x0; i < box.x1; ++i) {
         const float k = glow_weight(light, float(i) - cx, dy * dy);
         uint32_t& p = canvas.pixels[size_t(j) * canvas.width + size_t(i)];
-        if (k > MIN_WEIGHT) p = blend_pixel(colour, p, k < 1.0f ? k : 1.0f);
+        if (k > MIN_WEIGHT) p = blend_pixel(light.colour, p, k < 1.0f ? k : 1.0f);
       }
     }
     return;
@@ -314,4 +354,58 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
   if (!(strength > MIN_WEIGHT) || !std::isfinite(cx) || !std::isfinite(cy)) return;
   const double reach = double(r) * (1.0 - std::sqrt(double(MIN_WEIGHT) / double(strength)));
   glow_rows({canvas.pixels.data(), canvas.width, box, light, reach});
+}
+
+// Integer pixel positions and truncated bounds: the light is centred on pixel
+// corners, as the lamps and spotlights were laid out.
+Box glow_box(const Canvas& canvas, float cx, float cy, float r) {
+  return clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
+                        trunc_i32(cy + r));
+}
+
+}  // namespace
+
+void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
+  glow_in(canvas, glow_box(canvas, cx, cy, r), {cx, cy, r, strength, colour});
+}
+
+void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_t colour,
+                 float strength) {
+  const Box box = glow_box(canvas, cx, cy, r);
+  const Box cut = clip_rect(canvas, clip.x, clip.y, clip.w, clip.h);
+  glow_in(canvas,
+          {std::max(box.x0, cut.x0), std::max(box.y0, cut.y0), std::min(box.x1, cut.x1),
+           std::min(box.y1, cut.y1)},
+          {cx, cy, r, strength, colour});
+}
+
+void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,
+                 float strength) {
+  const Box box = glow_box(canvas, cx, cy, r);
+  const Light light{cx, cy, r, strength, colour};
+  const Box cut = clip_rect(canvas, hidden.x, hidden.y, hidden.w, hidden.h);
+  const Box inside = {std::max(box.x0, cut.x0), std::max(box.y0, cut.y0), std::min(box.x1, cut.x1),
+                      std::min(box.y1, cut.y1)};
+  if (inside.empty()) {
+    glow_in(canvas, box, light);
+    return;
+  }
+  // The box less the hidden part: the rows above and below it, then the
+  // columns left and right of it.
+  glow_in(canvas, {box.x0, box.y0, box.x1, inside.y0}, light);
+  glow_in(canvas, {box.x0, inside.y1, box.x1, box.y1}, light);
+  glow_in(canvas, {box.x0, inside.y0, inside.x0, inside.y1}, light);
+  glow_in(canvas, {inside.x1, inside.y0, box.x1, inside.y1}, light);
+}
+
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
+  const int64_t left = std::max(trunc_i32(cx - r), 0);
+  const int64_t right = std::min<int64_t>(trunc_i32(cx + r), canvas.width);
+  const int64_t top = std::max(trunc_i32(cy - r), 0);
+  const int64_t bottom = std::min<int64_t>(trunc_i32(cy + r), usable_height(canvas));
+  if (left >= right || top >= bottom) return;
+  const Box box{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
+  if (hidden(canvas, box)) return;
+  soft_disc_rows(canvas.pixels.data(), canvas.width, box, cx, cy, r * r, colour & RGB_MASK,
+                 strength);
 }

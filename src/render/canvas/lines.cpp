@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/canvas/canvas.h"
+#include "render/canvas/disc_rows.h"
 #include "render/canvas/pixel_math.h"
 
 using namespace canvas_detail;
@@ -56,6 +58,72 @@ void narrow_run(int64_t& first, int64_t& last, float delta, float lo, float hi, 
     first = std::max(first, first_where(first, last, [&](int32_t s) { return coord(s) <= hi; }));
     last = std::min(last, first_where(first, last, [&](int32_t s) { return coord(s) < lo; }) - 1);
   }
+}
+
+// The discs of one radius stamped at the points first..last of `line`, filled
+// as runs: each row keeps the union of its discs' runs as one growing run,
+// filled when a disc's run no longer touches it (or at the end). A pixel is
+// filled exactly when some disc covers it, as stamping disc by disc would
+// fill it, but each row of a line is filled once instead of once per disc.
+//
+// Consecutive stamps lie at most a pixel apart, so a disc's run on a row
+// mostly overlaps the row's union already: when its whole box lies within the
+// union it cannot widen it; when the column nearest its centre lies in the
+// union, testing the columns just beyond each end (then walking on while they
+// pass) finds by how much it widens it.
+void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last, float radius,
+                 uint32_t colour) {
+  struct Run {
+    int32_t lo, hi;  // empty while lo > hi
+  };
+  // Reused from call to call on each thread, like the polygon's crossings.
+  thread_local std::vector<Run> rows;
+
+  // The stamps' rows move one way along the line, so its ends bound them.
+  const auto top = [&](int64_t s) { return trunc_i32(std::floor(line.y(int32_t(s)) - radius)); };
+  const auto bottom = [&](int64_t s) { return trunc_i32(std::ceil(line.y(int32_t(s)) + radius)); };
+  const Box window = clip_inclusive(canvas, 0, std::min(top(first), top(last)), 0,
+                                    std::max(bottom(first), bottom(last)));
+  if (window.empty()) return;
+  const int32_t row0 = window.y0;
+  rows.assign(size_t(window.y1 - row0), Run{1, 0});
+  colour &= RGB_MASK;
+  uint32_t* const pixels = canvas.pixels.data();
+  const size_t stride = canvas.width;
+  const auto flush = [&](int32_t j, const Run& run) {
+    if (run.lo > run.hi) return;
+    fill_short(pixels + size_t(j) * stride + size_t(run.lo), size_t(run.hi - run.lo + 1), colour);
+  };
+  for (int64_t s = first; s <= last; ++s) {
+    const DiscRows disc = disc_rows(canvas, line.x(int32_t(s)), line.y(int32_t(s)), radius);
+    const Box& box = disc.box;
+    for (int32_t j = box.y0; j < box.y1; ++j) {
+      Run& run = rows[size_t(j - row0)];
+      // Inside a long line's row the union already spans the whole box.
+      if (run.lo <= box.x0 && box.x1 - 1 <= run.hi) continue;
+      if (run.lo <= disc.seed && disc.seed <= run.hi) {
+        const float dy = centre_offset(j, disc.cy);
+        const float dy2 = dy * dy;
+        const auto inside = [&](int32_t i) {
+          const float dx = centre_offset(i, disc.cx);
+          return dx * dx + dy2 <= disc.r2;
+        };
+        if (!inside(disc.seed)) continue;  // the disc misses this row
+        while (run.lo > box.x0 && inside(run.lo - 1)) --run.lo;
+        while (run.hi < box.x1 - 1 && inside(run.hi + 1)) ++run.hi;
+        continue;
+      }
+      int32_t lo, hi;
+      if (!disc_row_run(disc, j, lo, hi)) continue;
+      if (run.lo <= run.hi && lo <= run.hi + 1 && hi >= run.lo - 1) {
+        run = {std::min(run.lo, lo), std::max(run.hi, hi)};
+        continue;
+      }
+      flush(j, run);
+      run = {lo, hi};
+    }
+  }
+  for (size_t r = 0; r < rows.size(); ++r) flush(row0 + int32_t(r), rows[r]);
 }
 
 // Stamps a disc of `radius` (thick) or a single pixel at the truncated point
@@ -114,6 +182,10 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
              [&](int32_t s) { return line.x(s); });
   narrow_run(first, last, line.dy, -reach, float(usable_height(canvas)) + reach,
              [&](int32_t s) { return line.y(s); });
+  if (thick) {
+    if (first <= last) stamp_discs(canvas, line, first, last, radius, colour);
+    return;
+  }
   for (int64_t s = first; s <= last; ++s) stamp(int32_t(s));
 }
 
@@ -122,10 +194,36 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
                uint32_t colour) {
   const bool thick = width > 1.5f;
+  // Every stamp lies between the ends, and a thick one reaches half the width
+  // beyond: a margin of two pixels more covers the rounding.
+  const std::optional<Box> reach = float_box(std::fmin(x0, x1), std::fmin(y0, y1),
+                                             std::fmax(x0, x1), std::fmax(y0, y1),
+                                             (thick ? width / 2.0f : 0.0f) + 2.0f);
+  if (reach && hidden(canvas, *reach)) return;
   stamp_along(canvas, stamps_between(x0, y0, x1, y1), thick, width / 2.0f, colour);
 }
 
+namespace {
+
+// Whether a polygon (its crossings rounded, and with `margin` of outline) lies
+// wholly in the canvas's hidden part.
+bool polygon_hidden(const Canvas& canvas, std::span<const PointF> points, float margin) {
+  if (points.empty() || canvas.hidden.w <= 0) return false;
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const PointF& p : points) {
+    x0 = std::fmin(x0, p.x);
+    y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x);
+    y1 = std::fmax(y1, p.y);
+  }
+  const std::optional<Box> reach = float_box(x0, y0, x1, y1, margin);
+  return reach && hidden(canvas, *reach);
+}
+
+}  // namespace
+
 void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
+  if (polygon_hidden(canvas, points, 1.0f)) return;
   // Reused from call to call on each thread: after the first polygon of a
   // frame, filling allocates nothing. Holds the rounded crossings of one row;
   // rounding and saturating keep the order of the floats, so sorting the
@@ -164,6 +262,7 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
 }
 
 void fill_polygon_outlined(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
+  if (polygon_hidden(canvas, points, 3.0f)) return;
   fill_polygon(canvas, points, colour);
   const size_t count = points.size();
   for (size_t e = 0; e < count; ++e) {

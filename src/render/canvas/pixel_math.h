@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "render/canvas/canvas.h"
 
@@ -28,11 +29,21 @@ inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
   return (r << 16) | (g << 8) | b;
 }
 
+// Rounding a channel value v in [0, 256) to nearest, halves away from zero, is
+// the truncation of v + BELOW_HALF, the largest float below one half: a
+// fraction of one half or more lifts the sum onto the next whole number or
+// past it, and a smaller one leaves the sum at least one spacing plus 2^-25
+// short of it, which rounding never crosses. (Plain v + 0.5 fails for
+// 0.5 - 2^-25: the sum 1 - 2^-25 ties up to 1.) The canvas tests check every
+// float in [0, 256).
+constexpr float BELOW_HALF = 0.49999997f;
+
 // One channel of colour C over pixel P at weight k (0 <= k <= 1):
-// (C - P) * k + P in 32-bit floats, rounded to nearest with halves away from zero.
+// (C - P) * k + P in 32-bit floats, rounded to nearest with halves away from
+// zero. The value lies between P and C, so within [0, 255].
 inline uint32_t blend_channel(uint32_t c, uint32_t p, float k) {
   const float value = (float(c) - float(p)) * k + float(p);
-  return uint32_t(std::round(value));
+  return uint32_t(value + BELOW_HALF);
 }
 
 inline uint32_t blend_pixel(uint32_t colour, uint32_t pixel, float k) {
@@ -69,6 +80,29 @@ inline Box clip_rect(const Canvas& canvas, int64_t x, int64_t y, int64_t w, int6
   const int64_t y1 = std::min<int64_t>(y + h, usable_height(canvas));
   if (x0 >= x1 || y0 >= y1) return {};
   return {int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
+}
+
+// Whether a primitive's clipped box lies wholly in the canvas's hidden part,
+// where nothing it draws would be seen.
+inline bool hidden(const Canvas& canvas, const Box& box) {
+  const Rect& h = canvas.hidden;
+  return h.w > 0 && h.h > 0 && box.x0 >= h.x && box.y0 >= h.y &&
+         int64_t(box.x1) <= int64_t(h.x) + h.w && int64_t(box.y1) <= int64_t(h.y) + h.h;
+}
+
+// The box x0 - margin .. x1 + margin of a set of float coordinates (floors
+// and ceilings), for the hidden test of shapes drawn along points; none when
+// a coordinate is not finite.
+inline std::optional<Box> float_box(float x0, float y0, float x1, float y1, float margin) {
+  if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
+        std::isfinite(margin))) {
+    return std::nullopt;
+  }
+  const auto lo = [&](float v) { return double(std::floor(double(v) - margin)); };
+  const auto hi = [&](float v) { return double(std::ceil(double(v) + margin)) + 1.0; };
+  const double bx0 = lo(x0), by0 = lo(y0), bx1 = hi(x1), by1 = hi(y1);
+  if (bx0 < INT32_MIN || by0 < INT32_MIN || bx1 > INT32_MAX || by1 > INT32_MAX) return std::nullopt;
+  return Box{int32_t(bx0), int32_t(by0), int32_t(bx1), int32_t(by1)};
 }
 
 // The inclusive range first..last of columns and rows clipped to the canvas.

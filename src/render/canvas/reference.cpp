@@ -32,6 +32,17 @@ void each_in_box(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32
   }
 }
 
+// The blend as written: (C - P) * k + P per channel, std::round to nearest.
+uint32_t plain_channel(uint32_t c, uint32_t p, float k) {
+  return uint32_t(std::round((float(c) - float(p)) * k + float(p)));
+}
+
+uint32_t plain_blend(uint32_t colour, uint32_t pixel, float k) {
+  return pack(plain_channel(red(colour), red(pixel), k),
+              plain_channel(green(colour), green(pixel), k),
+              plain_channel(blue(colour), blue(pixel), k));
+}
+
 template <typename Inside>
 void round_shape(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour,
                  Inside inside) {
@@ -51,7 +62,7 @@ void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
   std::array<std::array<uint32_t, 256>, 3> table;
   const uint32_t channels[3] = {red(colour), green(colour), blue(colour)};
   for (size_t c = 0; c < 3; ++c) {
-    for (uint32_t p = 0; p < 256; ++p) table[c][p] = blend_channel(channels[c], p, k);
+    for (uint32_t p = 0; p < 256; ++p) table[c][p] = plain_channel(channels[c], p, k);
   }
   for (int64_t j = y; j < int64_t(y) + h; ++j) {
     for (int64_t i = x; i < int64_t(x) + w; ++i) {
@@ -90,8 +101,28 @@ void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float st
                 const float t = q < 1.0f ? q : 1.0f;
                 const float k = (1.0f - t) * (1.0f - t) * strength;
                 if (k > MIN_WEIGHT)
-                  at(canvas, i, j) = blend_pixel(colour, at(canvas, i, j), std::min(k, 1.0f));
+                  at(canvas, i, j) = plain_blend(colour, at(canvas, i, j), std::min(k, 1.0f));
               });
+}
+
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
+  const int32_t left = std::max(trunc_i32(cx - r), 0);
+  const int32_t right = std::min(trunc_i32(cx + r), int32_t(canvas.width));
+  const int32_t top = std::max(trunc_i32(cy - r), 0);
+  const int32_t bottom = std::min(trunc_i32(cy + r), int32_t(canvas.height));
+  const float r2 = r * r;
+  for (int32_t j = top; j < bottom; ++j) {
+    const float dy = float(j) - cy;
+    for (int32_t i = left; i < right; ++i) {
+      const float dx = float(i) - cx;
+      const float d2 = dx * dx + dy * dy;
+      if (!(d2 < r2)) continue;
+      const float w = (1.0f - d2 / r2) * strength;
+      const float k = std::isnan(w) ? 0.0f : std::clamp(w, 0.0f, 1.0f);
+      if (k != 0.0f && on_canvas(canvas, i, j))
+        at(canvas, i, j) = plain_blend(colour, at(canvas, i, j), k);
+    }
+  }
 }
 
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
@@ -126,7 +157,7 @@ void blit(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, float op
         };
         p = pack(add(red(p), s[0]), add(green(p), s[1]), add(blue(p), s[2]));
       } else {
-        p = blend_pixel(pack(s[0], s[1], s[2]), p, std::min(k, 1.0f));
+        p = plain_blend(pack(s[0], s[1], s[2]), p, std::min(k, 1.0f));
       }
     }
   }

@@ -16,6 +16,7 @@ void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour);
 void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour);
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour);
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
+void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength);
 // Every stamp from s = 0 to n: only for lines of modest length.
 void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float width,
                uint32_t colour);

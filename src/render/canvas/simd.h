@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/canvas/pixel_math.h"
+
 // The helpers below are always inlined (even unoptimised), so how a 32-byte
 // vector would be passed between real functions never matters; the note stays
 // off in the canvas files that use them. Vector values must never cross a call
@@ -64,13 +66,10 @@ CANVAS_INLINE F8 to_float(U8 v) {
   return __builtin_convertvector((I8)v, F8);
 }
 
-// Rounds non-negative values below 2^23 to nearest, halves up: the lanes that
-// std::round (halves away from zero) gives for them. The fraction x - trunc(x)
-// is exact there, so unlike floor(x + 0.5) nothing rounds twice.
+// Rounds non-negative values below 256 to nearest, halves up: the lanes that
+// std::round (halves away from zero) gives for them (see BELOW_HALF).
 CANVAS_INLINE U8 round_nonneg(F8 x) {
-  const I8 whole = __builtin_convertvector(x, I8);
-  const F8 fraction = x - __builtin_convertvector(whole, F8);
-  return (U8)(whole - (I8)(fraction >= 0.5f));
+  return (U8) __builtin_convertvector(x + canvas_detail::BELOW_HALF, I8);
 }
 
 // (C - P) * k + P for one channel; C, P in 0..255 and 0 <= k <= 1, so the

@@ -165,8 +165,8 @@ void draw_arrow(Canvas& canvas, PointF start, PointF tip, uint32_t colour) {
             2.0f, colour);
 }
 
-void draw_station_arrows(Canvas& canvas, uint8_t station, bool bright, float t) {
-  const float o = bright ? 4.0f * std::sin(t / 140.0f) : 0.0f;
+// `o` is how far the bob moves them this frame (0 while they are dim).
+void draw_station_arrows(Canvas& canvas, uint8_t station, bool bright, float o) {
   const uint32_t colour = bright ? BRIGHT_ARROW : DIM_ARROW;
   for (const Arrow& a : ARROWS[station]) {
     if (a.start.x == a.tip.x && a.start.y == a.tip.y) continue;
@@ -190,52 +190,101 @@ bool shaking(const EventMemory& memory, uint8_t station) {
   return age.has_value() && *age < SHAKE_MS;
 }
 
-void draw_machine(const RenderState& state, Canvas& canvas, const Show& show,
-                  const GestureState& gesture, uint8_t station, const Machine& m) {
-  switch (Station(station)) {
+// Everything one station's machine, arrows and dial are drawn from this frame.
+struct StationLook {
+  uint8_t station;
+  Machine machine;   // its box shaken after a wrong action, and the hands' value
+  float opening;     // a trapdoor's lift; 0 for the others
+  bool pressed;      // the cage is held: its doves bob with the clock
+  float dove_clock;  // the frame time while the cage's doves bob, else 0
+  bool bright;       // the arrows are lit (hinted, or the target) ...
+  float bob;         // ... and bob this far
+  float progress;    // the hold dial's progress, negative without a dial
+};
+
+StationLook station_look(const RenderState& state, const Show& show, const GestureState& gesture,
+                         uint8_t s, float t) {
+  const HotRect& box = STATION_HOTSPOTS[s];
+  const bool rig = show.phase == Phase::Rig;
+  const bool target = rig && show.station_view[s].target;
+  const int32_t shift = shaking(state.memory, s) ? trunc_i32(3.0f * std::sin(t / 25.0f)) : 0;
+  const bool trapdoor = Station(s) == Station::TrapdoorLeft || Station(s) == Station::TrapdoorRight;
+  const bool pressed = Station(s) == Station::Cage && gesture.station_pressed[s];
+  const bool bright = gesture.hint_station == s || target;
+  const float progress = show.station_view[s].progress;
+  return {s,
+          {box.left + shift, box.top, box.right - box.left, box.bottom - box.top,
+           gesture.station_value[s]},
+          trapdoor ? station_amount(state.memory, show, gesture, s) : 0.0f,
+          pressed,
+          pressed ? t : 0.0f,
+          bright,
+          bright ? 4.0f * std::sin(t / 140.0f) : 0.0f,
+          rig && progress > 0.0f ? progress : -1.0f};
+}
+
+void add_look(LayerKey& key, const StationLook& look) {
+  const Machine& m = look.machine;
+  key.add(look.station).add(m.x).add(m.y).add(m.w).add(m.h).add(m.v).add(look.opening);
+  key.add(look.pressed).add(look.dove_clock).add(look.bright).add(look.bob).add(look.progress);
+}
+
+void draw_machine(Canvas& canvas, const StationLook& look) {
+  switch (Station(look.station)) {
     case Station::Ropes:
-      draw_ropes(canvas, m);
+      draw_ropes(canvas, look.machine);
       break;
     case Station::TrapdoorLeft:
     case Station::TrapdoorRight:
-      draw_trapdoor_lift(canvas, m, station_amount(state.memory, show, gesture, station));
+      draw_trapdoor_lift(canvas, look.machine, look.opening);
       break;
     case Station::Bellows:
-      draw_bellows(canvas, m);
+      draw_bellows(canvas, look.machine);
       break;
     case Station::Cage:
-      draw_cage(canvas, m, gesture.station_pressed[station], cellar_clock(state));
+      draw_cage(canvas, look.machine, look.pressed, look.dove_clock);
       break;
     case Station::Trolley:
-      draw_trolley(canvas, m);
+      draw_trolley(canvas, look.machine);
       break;
+  }
+}
+
+// The machine, its arrows and its hold dial (placed by the unshaken box).
+void draw_station(Canvas& canvas, const StationLook& look) {
+  draw_machine(canvas, look);
+  draw_station_arrows(canvas, look.station, look.bright, look.bob);
+  if (look.progress > 0.0f) {
+    const HotRect& box = STATION_HOTSPOTS[look.station];
+    const bool trolley = Station(look.station) == Station::Trolley;
+    draw_hold_dial(canvas, float(box.right - (trolley ? 20 : 14)),
+                   float(box.top + (trolley ? 18 : 16)), look.progress);
   }
 }
 
 }  // namespace
 
-void draw_stations(const RenderState& state, Canvas& canvas, const Show& show,
+// Each station is kept on its own: a held or shaken machine, or lit arrows
+// bobbing, change every frame and are simply drawn, while the rest stay kept.
+// A target's light pulses over the machines drawn before it, and is drawn
+// every frame between them; it glows brighter once the player is ready to work
+// the step.
+void draw_stations(RenderState& state, Canvas& canvas, const Show& show,
                    const GestureState& gesture) {
   const float t = cellar_clock(state);
   const bool rig = show.phase == Phase::Rig;
-  // The target glows brighter once the player is ready to work the step.
   const float target_strength = pending_step_is_ready(show) ? 0.5f : 0.28f;
   for (uint8_t s = 0; s < STATION_COUNT; ++s) {
-    const HotRect& box = STATION_HOTSPOTS[s];
-    const int32_t x = box.left, y = box.top, w = box.right - box.left, h = box.bottom - box.top;
-    const bool target = rig && show.station_view[s].target;
-    if (target) {
+    if (rig && show.station_view[s].target) {
+      const HotRect& box = STATION_HOTSPOTS[s];
+      const int32_t x = box.left, y = box.top, w = box.right - box.left, h = box.bottom - box.top;
       glow(canvas, float(x + w / 2), float(y + h / 2), 0.7f * float(std::max(w, h)), LAMP_LIGHT,
            target_strength + 0.06f * std::sin(t / 300.0f));
     }
-    const int32_t shift = shaking(state.memory, s) ? trunc_i32(3.0f * std::sin(t / 25.0f)) : 0;
-    draw_machine(state, canvas, show, gesture, s, {x + shift, y, w, h, gesture.station_value[s]});
-    draw_station_arrows(canvas, s, gesture.hint_station == s || target, t);
-    const float progress = show.station_view[s].progress;
-    if (rig && progress > 0.0f) {
-      const bool trolley = Station(s) == Station::Trolley;
-      draw_hold_dial(canvas, float(x + w - (trolley ? 20 : 14)), float(y + (trolley ? 18 : 16)),
-                     progress);
-    }
+    const StationLook look = station_look(state, show, gesture, s, t);
+    LayerKey key;
+    add_look(key, look);
+    draw_kept(state.kept, KeptLayerId(uint8_t(KeptLayerId::StationsFirst) + s), canvas, key,
+              [&](Canvas& c) { draw_station(c, look); });
   }
 }

@@ -71,17 +71,19 @@ uint32_t glass_colour(float l) {
          channel(82.0f + 173.0f * a);
 }
 
-void draw_lamps(Canvas& canvas, float legend, float t) {
+// `hidden`: what a sheet covers this frame, left unlit.
+void draw_lamps(Canvas& canvas, float legend, float t, Rect hidden) {
   const float l = std::clamp(legend / 100.0f, 0.0f, 1.0f);
   const float flicker = 1.0f + 0.04f * std::sin(t / 90.0f) + 0.02f * std::sin(t / 37.0f);
 
-  glow(canvas, 598.0f, 281.0f, (150.0f + 210.0f * l) * flicker, LAMP_LIGHT, 0.22f + 0.28f * l);
+  glow_around(canvas, hidden, 598.0f, 281.0f, (150.0f + 210.0f * l) * flicker, LAMP_LIGHT,
+              0.22f + 0.28f * l);
   for (int32_t y = 264; y <= 268; ++y) fill_disc(canvas, 598.0f, float(y), 1.0f, IRON);
   draw_panel(canvas, 588, 268, 20, 30, LAMP_BODY);
   fill_rect(canvas, 592, 273, 12, 18, glass_colour(l));
   fill_rect(canvas, 586, 266, 24, 4, IRON);
 
-  glow(canvas, 150.0f, 280.0f, 190.0f * flicker, LAMP_LIGHT, 0.2f);
+  glow_around(canvas, hidden, 150.0f, 280.0f, 190.0f * flicker, LAMP_LIGHT, 0.2f);
   fill_rect(canvas, 140, 268, 20, 4, IRON);
   fill_disc(canvas, 150.0f, 264.0f, 3.0f * flicker, SMALL_FLAME);
 }
@@ -115,51 +117,121 @@ struct SlotFocus {
   float t;
 };
 
-void draw_slot(const RenderState& state, Canvas& canvas, const Show& show, uint8_t slot,
-               const SlotFocus& focus) {
-  const int32_t c = slot % 4, y0 = SLOT_PITCH_Y * (slot / 4);
-  const float cx = float(43 + SLOT_PITCH_X * c);
-  fill_rect(canvas, 14 + SLOT_PITCH_X * c, 286 + y0, 58, 66, NICHE);
-  fill_rect(canvas, 14 + SLOT_PITCH_X * c, 286 + y0, 58, 2, NICHE_LIP);
-  const uint8_t prop = show.shelf[slot];
-  if (prop == NONE_U8) return;
-  if (in_hand(show, prop)) {
-    // The prop in hand stays on the shelf; its niche keeps only a mark.
-    fill_rect(canvas, 27 + SLOT_PITCH_X * c, 348 + y0, 32, 3, TAKEN_MARK);
-    return;
-  }
-  if (focus.hovered == slot) glow(canvas, cx, float(318 + y0), 40.0f, LAMP_LIGHT, 0.35f);
-  const float cy = float(326 + y0);
-  if (focus.needed == prop) {
-    glow(canvas, cx, cy, 46.0f, LAMP_LIGHT, 0.3f);
-    fill_ring(canvas, cx, cy, 30.0f + 3.0f * std::sin(focus.t / 160.0f), 2.0f, RING);
-  }
-  draw_prop_art(canvas, state.pictures, prop, cx, cy, SLOT_PROP_SIZE);
+// A slot is drawn in steps: its niche (with the mark of a prop taken in hand),
+// the hover light, the needed prop's light and its ring, then the prop. The
+// lights blend over the lamplit wall and the ring pulses, so those live steps
+// are drawn every frame; the steps between them are kept, in pieces. The
+// hovered slot's light and the needed slot's light and ring leave at most
+// three pieces that draw anything (the needed light and its ring are adjacent).
+enum class SlotStep : uint8_t { Niche, HoverLight, NeededLight, Ring, Prop };
+constexpr uint8_t SLOT_STEPS = 5;
+constexpr uint8_t SHELF_STEPS = SHELF_SLOTS * SLOT_STEPS;  // every slot's steps in drawing order
+
+bool is_live(SlotStep step) {
+  return step == SlotStep::HoverLight || step == SlotStep::NeededLight || step == SlotStep::Ring;
 }
 
-void draw_slots(const RenderState& state, Canvas& canvas, const Show& show,
+// Whether a step draws anything at this slot.
+bool step_shows(const Show& show, uint8_t slot, SlotStep step, const SlotFocus& focus) {
+  const uint8_t prop = show.shelf[slot];
+  if (step == SlotStep::Niche) return true;
+  if (prop == NONE_U8 || in_hand(show, prop)) return false;
+  switch (step) {
+    case SlotStep::HoverLight:
+      return focus.hovered == slot;
+    case SlotStep::NeededLight:
+    case SlotStep::Ring:
+      return focus.needed == prop;
+    default:
+      return true;
+  }
+}
+
+void draw_slot_step(const RenderState& state, Canvas& canvas, const Show& show, uint8_t slot,
+                    SlotStep step, const SlotFocus& focus) {
+  const int32_t c = slot % 4, y0 = SLOT_PITCH_Y * (slot / 4);
+  const float cx = float(43 + SLOT_PITCH_X * c);
+  const float cy = float(326 + y0);
+  const uint8_t prop = show.shelf[slot];
+  switch (step) {
+    case SlotStep::Niche:
+      fill_rect(canvas, 14 + SLOT_PITCH_X * c, 286 + y0, 58, 66, NICHE);
+      fill_rect(canvas, 14 + SLOT_PITCH_X * c, 286 + y0, 58, 2, NICHE_LIP);
+      // The prop in hand stays on the shelf; its niche keeps only a mark.
+      if (prop != NONE_U8 && in_hand(show, prop)) {
+        fill_rect(canvas, 27 + SLOT_PITCH_X * c, 348 + y0, 32, 3, TAKEN_MARK);
+      }
+      break;
+    case SlotStep::HoverLight:
+      glow(canvas, cx, float(318 + y0), 40.0f, LAMP_LIGHT, 0.35f);
+      break;
+    case SlotStep::NeededLight:
+      glow(canvas, cx, cy, 46.0f, LAMP_LIGHT, 0.3f);
+      break;
+    case SlotStep::Ring:
+      fill_ring(canvas, cx, cy, 30.0f + 3.0f * std::sin(focus.t / 160.0f), 2.0f, RING);
+      break;
+    case SlotStep::Prop:
+      draw_prop_art(canvas, state.pictures, prop, cx, cy, SLOT_PROP_SIZE);
+      break;
+  }
+}
+
+// The shelves (with the first piece) and the steps from..to-1 that are not live.
+void draw_shelf_piece(RenderState& state, Canvas& canvas, const Show& show, const SlotFocus& focus,
+                      uint8_t piece, uint8_t from, uint8_t to) {
+  LayerKey key;
+  key.add(from).add(to).add(show.holding).add(show.held_prop).add_pictures(state.pictures);
+  for (const uint8_t prop : show.shelf) key.add(prop);
+  const auto id = KeptLayerId(uint8_t(KeptLayerId::ShelvesFirst) + piece);
+  draw_kept(state.kept, id, canvas, key, [&](Canvas& c) {
+    if (from == 0) draw_shelves(c);
+    for (uint8_t i = from; i < to; ++i) {
+      const uint8_t slot = i / SLOT_STEPS;
+      const auto step = SlotStep(i % SLOT_STEPS);
+      if (!is_live(step) && step_shows(show, slot, step, focus)) {
+        draw_slot_step(state, c, show, slot, step, focus);
+      }
+    }
+  });
+}
+
+void draw_slots(RenderState& state, Canvas& canvas, const Show& show,
                 const GestureState& gesture) {
   SlotFocus focus{std::nullopt, std::nullopt, cellar_clock(state)};
   if (show.phase == Phase::Rig) {
     focus.hovered = shelf_slot_at(gesture.pointer_x, gesture.pointer_y);
     focus.needed = needed_prop(show);
   }
-  for (uint8_t slot = 0; slot < SHELF_SLOTS; ++slot) draw_slot(state, canvas, show, slot, focus);
+  uint8_t piece = 0;
+  uint8_t from = 0;
+  for (uint8_t i = 0; i < SHELF_STEPS; ++i) {
+    const uint8_t slot = i / SLOT_STEPS;
+    const auto step = SlotStep(i % SLOT_STEPS);
+    if (!is_live(step) || !step_shows(show, slot, step, focus)) continue;
+    if (i > from) draw_shelf_piece(state, canvas, show, focus, piece++, from, i);
+    draw_slot_step(state, canvas, show, slot, step, focus);
+    from = uint8_t(i + 1);
+  }
+  draw_shelf_piece(state, canvas, show, focus, piece, from, SHELF_STEPS);
 
   if (!focus.hovered) return;
   const uint8_t prop = show.shelf[*focus.hovered];
   if (prop >= PROP_COUNT || in_hand(show, prop)) return;
-  draw_tooltip(state, canvas, prop_record(prop).name, 43 + SLOT_PITCH_X * (*focus.hovered % 4),
-               366 + SLOT_PITCH_Y * (*focus.hovered / 4));
+  const uint8_t slot = *focus.hovered;
+  draw_kept(state.kept, KeptLayerId::SlotTooltip, canvas,
+            LayerKey().add(slot).add(prop).add_fonts(state.fonts), [&](Canvas& c) {
+              draw_tooltip(state, c, prop_record(prop).name, 43 + SLOT_PITCH_X * (slot % 4),
+                           366 + SLOT_PITCH_Y * (slot / 4));
+            });
 }
 
 }  // namespace
 
-void draw_cellar(const RenderState& state, Canvas& canvas, const Show& show,
+void draw_cellar(RenderState& state, Canvas& canvas, const Show& show,
                  const GestureState& gesture) {
   draw_room(canvas);
-  draw_lamps(canvas, show.legend, cellar_clock(state));
-  draw_shelves(canvas);
+  draw_lamps(canvas, show.legend, cellar_clock(state), state.kept.covered);
   draw_slots(state, canvas, show, gesture);
   draw_stations(state, canvas, show, gesture);
   draw_sabotage_panel(state, canvas, show, gesture);

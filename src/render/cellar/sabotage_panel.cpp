@@ -104,59 +104,84 @@ void draw_hold_ring(Canvas& canvas, float cy, float progress) {
   }
 }
 
-void draw_device(Canvas& canvas, const Show& show, const GestureState& gesture, uint8_t k,
-                 float t) {
-  const Sabotage kind = Sabotage(k);
-  const Band band = band_of(k);
-  const bool rig = show.phase == Phase::Rig;
-  const bool active = rig && show.sabotage_offered[k];
-  const bool used = show.sabotage_kinds[k];
-  if (active) {
-    glow(canvas, DEVICE_X, band.mid(), 52.0f, WARNING_RED,
-         0.18f + 0.1f * (0.5f + 0.5f * std::sin(float(k) + t / 500.0f)));
-  }
+// A device as drawn this frame.
+struct DeviceLook {
+  uint8_t kind;
+  bool active;  // offered in Rig: lit, with its warning light
+  bool used;    // tonight already
+  float hold;   // the hold ring's progress, negative without a ring
+};
+
+// The lever, wheel or chute, its mark and its hold ring.
+void draw_device(Canvas& canvas, const DeviceLook& look) {
+  const auto kind = Sabotage(look.kind);
+  const Band band = band_of(look.kind);
   switch (kind) {
     case Sabotage::DropFalseBottom:
-      draw_lever(canvas, band.y, active, used);
+      draw_lever(canvas, band.y, look.active, look.used);
       break;
     case Sabotage::ShowWires:
-      draw_wheel(canvas, band.y, active);
+      draw_wheel(canvas, band.y, look.active);
       break;
     case Sabotage::WrongVolunteer:
       draw_chute(canvas, band.y);
       break;
   }
-  draw_mark(canvas, kind, band.y, active, used);
-  if (gesture.progress_shown && gesture.progress_item == k) {
-    draw_hold_ring(canvas, band.mid(), gesture.progress_value);
-  }
-  if (!rig) blend_rect(canvas, 856, band.y, 96, band.h, NIGHT, ASLEEP);
+  draw_mark(canvas, kind, band.y, look.active, look.used);
+  if (look.hold >= 0.0f) draw_hold_ring(canvas, band.mid(), look.hold);
 }
 
 // A paper tag ending at x = 952 whatever its width, so a long one reaches
 // left over the stations.
-void draw_label(const RenderState& state, Canvas& canvas, const Band& band, std::string_view text) {
+struct LabelBox {
+  int32_t x, y, w, h;
+};
+
+LabelBox label_box(const RenderState& state, const Band& band, std::string_view text) {
   const int32_t w = measure_text(state.fonts, Face::Text, text);
   const int32_t l = line_height(state.fonts, Face::Text);
-  const int32_t box_w = w + 18, box_h = l + 6;
-  const int32_t x0 = LABEL_RIGHT - box_w, y0 = band.y + band.h - l - 6;
-  glow(canvas, float(x0 + box_w / 2), float(y0 + box_h / 2), 0.6f * float(box_w), LAMP_LIGHT,
-       0.22f);
-  draw_panel(canvas, x0, y0, box_w, box_h, TOOLTIP_PAPER);
-  fill_rect(canvas, x0 + 1, y0 + 1, 4, l + 4, WARNING_RED);
-  draw_text(canvas, state.fonts, Face::Text, text, x0 + 11, y0 + 3, BODY_BROWN);
+  return {LABEL_RIGHT - (w + 18), band.y + band.h - l - 6, w + 18, l + 6};
+}
+
+void draw_label(const RenderState& state, Canvas& canvas, const LabelBox& box,
+                std::string_view text) {
+  draw_panel(canvas, box.x, box.y, box.w, box.h, TOOLTIP_PAPER);
+  fill_rect(canvas, box.x + 1, box.y + 1, 4, box.h - 2, WARNING_RED);
+  draw_text(canvas, state.fonts, Face::Text, text, box.x + 11, box.y + 3, BODY_BROWN);
 }
 
 }  // namespace
 
-void draw_sabotage_panel(const RenderState& state, Canvas& canvas, const Show& show,
+// The warning lights pulse and, outside Rig, the night darkens each band over
+// the lamplit wall: those are drawn every frame, the devices and labels kept.
+void draw_sabotage_panel(RenderState& state, Canvas& canvas, const Show& show,
                          const GestureState& gesture) {
   const float t = cellar_clock(state);
-  for (uint8_t k = 0; k < SABOTAGE_COUNT; ++k) draw_device(canvas, show, gesture, k, t);
-  if (show.phase != Phase::Rig) return;
+  const bool rig = show.phase == Phase::Rig;
+  for (uint8_t k = 0; k < SABOTAGE_COUNT; ++k) {
+    const Band band = band_of(k);
+    const bool ring = gesture.progress_shown && gesture.progress_item == k;
+    const DeviceLook look{k, rig && show.sabotage_offered[k], show.sabotage_kinds[k],
+                          ring ? gesture.progress_value : -1.0f};
+    if (look.active) {
+      glow(canvas, DEVICE_X, band.mid(), 52.0f, WARNING_RED,
+           0.18f + 0.1f * (0.5f + 0.5f * std::sin(float(k) + t / 500.0f)));
+    }
+    draw_kept(state.kept, KeptLayerId(uint8_t(KeptLayerId::SabotageFirst) + k), canvas,
+              LayerKey().add(look.kind).add(look.active).add(look.used).add(look.hold),
+              [&](Canvas& c) { draw_device(c, look); });
+    if (!rig) blend_rect(canvas, 856, band.y, 96, band.h, NIGHT, ASLEEP);
+  }
+  if (!rig) return;
   for (uint8_t k = 0; k < SABOTAGE_COUNT; ++k) {
     if (!show.sabotage_offered[k] || show.sabotage_kinds[k]) continue;
     const bool hovered = contains(SABOTAGE_HOTSPOTS[k], gesture.pointer_x, gesture.pointer_y);
-    draw_label(state, canvas, band_of(k), hovered ? LABELS[k].long_label : LABELS[k].short_label);
+    const std::string_view text = hovered ? LABELS[k].long_label : LABELS[k].short_label;
+    const LabelBox box = label_box(state, band_of(k), text);
+    glow(canvas, float(box.x + box.w / 2), float(box.y + box.h / 2), 0.6f * float(box.w),
+         LAMP_LIGHT, 0.22f);
+    draw_kept(state.kept, KeptLayerId(uint8_t(KeptLayerId::SabotageLabelFirst) + k), canvas,
+              LayerKey().add_text(text).add_fonts(state.fonts),
+              [&](Canvas& c) { draw_label(state, c, box, text); });
   }
 }

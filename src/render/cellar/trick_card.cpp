@@ -78,13 +78,29 @@ void draw_note(Canvas& canvas, const Show& show, const StepView& next) {
 
 }  // namespace
 
-void draw_trick_card(const RenderState& state, Canvas& canvas, const Show& show,
-                     const GestureState&) {
+// The card or note (or nothing) as a kept layer: what it shows is all in its key.
+void draw_trick_card(RenderState& state, Canvas& canvas, const Show& show, const GestureState&) {
   const std::span<const StepView> steps = steps_in_use(show);
-  if ((show.phase == Phase::Announce || show.phase == Phase::Result) && !steps.empty()) {
-    draw_card(state, canvas, steps);
-    return;
+  const bool card =
+      (show.phase == Phase::Announce || show.phase == Phase::Result) && !steps.empty();
+  const StepView* next = show.phase == Phase::Rig ? first_pending_step(show) : nullptr;
+  LayerKey key;
+  key.add(card).add(next != nullptr);
+  if (card) {
+    key.add_pictures(state.pictures).add_fonts(state.fonts);
+    for (const StepView& step : steps) {
+      key.add(step.needs_prop).add(step.show_prop).add(step.prop).add(step.show_station);
+      key.add(step.station).add(step.hold_ms != 0).add(step.done);
+    }
+  } else if (next) {
+    key.add(next->station).add(next->hold_ms != 0);
+    key.add(next->show_station || show.patience_fraction < NOTE_PATIENCE_HINT);
   }
-  if (show.phase != Phase::Rig) return;
-  if (const StepView* next = first_pending_step(show)) draw_note(canvas, show, *next);
+  draw_kept(state.kept, KeptLayerId::TrickCard, canvas, key, [&](Canvas& c) {
+    if (card) {
+      draw_card(state, c, steps);
+    } else if (next) {
+      draw_note(c, show, *next);
+    }
+  });
 }

@@ -8,6 +8,7 @@
 #include "render/event_memory.h"
 #include "render/house/house_parts.h"
 #include "render/house/house_view.h"
+#include "render/kept_layers.h"
 #include "render/palette.h"
 #include "sim/show.h"
 
@@ -288,6 +289,18 @@ SeatFigure seat_figure(const EventMemory& memory, float legend, uint8_t seat) {
     return {Figure::Idle, wave > WAVE_THRESHOLD};
   }
   return {};
+}
+
+LayerKey boxes_key(const EventMemory& memory, const Show& show) {
+  LayerKey key;
+  for (uint8_t seat = 0; seat < SEAT_COUNT; ++seat) {
+    const Spectator s = pose(memory, show, seat);
+    key.add(s.figure.type).add(s.figure.waving).add(s.t).add(s.h).add(s.l).add(s.mood).add(s.skin);
+    // A murmur, a jeer and applause move with the clock beyond the head's motion.
+    const Figure f = s.figure.type;
+    if (f == Figure::Murmur || f == Figure::Jeer || f == Figure::Applause) key.add(s.now);
+  }
+  return key;
 }
 
 void draw_boxes(Canvas& canvas, const EventMemory& memory, const Show& show) {

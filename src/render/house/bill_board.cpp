@@ -77,10 +77,29 @@ BillBoardPose bill_board_pose(const EventMemory& memory, const FontSet& fonts, P
   return pose;
 }
 
-void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show) {
+namespace {
+
+bool board_shown(const Show& show) {
   const bool billed_phase = show.phase == Phase::Announce || show.phase == Phase::Rig ||
                             show.phase == Phase::Result || show.phase == Phase::Between;
-  if (!billed_phase || show.stage_text.empty()) return;
+  return billed_phase && !show.stage_text.empty();
+}
+
+}  // namespace
+
+LayerKey bill_board_key(const RenderState& state, const Show& show) {
+  LayerKey key;
+  key.add(board_shown(show));
+  if (!board_shown(show)) return key;
+  const BillBoardPose pose = bill_board_pose(state.memory, state.fonts, show.phase);
+  key.add_fonts(state.fonts).add(pose.x).add(pose.y).add(pose.height).add(pose.paper);
+  key.add(pose.strike_age).add(pose.bill->face);
+  for (const std::string& line : pose.bill->lines) key.add_text(line);
+  return key;
+}
+
+void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show) {
+  if (!board_shown(show)) return;
 
   const BillBoardPose pose = bill_board_pose(state.memory, state.fonts, show.phase);
   const int32_t x = pose.x;

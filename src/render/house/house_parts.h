@@ -9,6 +9,7 @@
 #include "render/widgets.h"
 #include "sim/types.h"
 
+class LayerKey;
 struct RenderState;
 struct EventMemory;
 struct FittedBill;
@@ -40,6 +41,8 @@ SeatFigure seat_figure(const EventMemory& memory, float legend, uint8_t seat);
 
 // Both boxes, their spectators, balcony fronts and waving arms.
 void draw_boxes(Canvas& canvas, const EventMemory& memory, const Show& show);
+// Everything draw_boxes draws from this frame, for keeping the boxes' pixels.
+LayerKey boxes_key(const EventMemory& memory, const Show& show);
 
 // ---- Bill board ------------------------------------------------------------
 
@@ -58,6 +61,8 @@ struct BillBoardPose {
 BillBoardPose bill_board_pose(const EventMemory& memory, const FontSet& fonts, Phase phase);
 
 void draw_bill_board(Canvas& canvas, const RenderState& state, const Show& show);
+// Everything draw_bill_board draws from this frame, for keeping the board's pixels.
+LayerKey bill_board_key(const RenderState& state, const Show& show);
 
 // ---- Cabbages and speech -----------------------------------------------------
 

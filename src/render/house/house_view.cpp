@@ -19,8 +19,10 @@ constexpr uint32_t SPLAT = 0x6B863E;
 }  // namespace
 
 void draw_house(RenderState& state, Canvas& canvas, const Show& show) {
-  draw_boxes(canvas, state.memory, show);
-  draw_bill_board(canvas, state, show);
+  draw_kept(state.kept, KeptLayerId::Boxes, canvas, boxes_key(state.memory, show),
+            [&](Canvas& c) { draw_boxes(c, state.memory, show); });
+  draw_kept(state.kept, KeptLayerId::BillBoard, canvas, bill_board_key(state, show),
+            [&](Canvas& c) { draw_bill_board(c, state, show); });
   draw_cabbages(canvas, state.memory);
   draw_prop_flight(canvas, state, show);
   draw_caption_bubbles(canvas, state);

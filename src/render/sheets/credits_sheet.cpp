@@ -49,15 +49,20 @@ int32_t draw_words(const FontSet& fonts, Canvas* canvas, const CreditsText& text
 
 }  // namespace
 
+// The whole frame is one kept layer: nothing on it moves but the button's paper.
 void draw_credits_sheet(RenderState& state, Canvas& canvas, const MenuState&,
                         const GestureState& gesture) {
-  fill_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), NIGHT);
-  glow(canvas, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, LAMP_STRENGTH);
-  draw_framed_paper(canvas, {230, 170, 500, 230});
-
   refresh_credits(state.sheets.credits, state.fonts);
-  draw_words(state.fonts, &canvas, state.sheets.credits, state.licence_notice);
-  draw_button(state, canvas, gesture, rect_of(CREDITS_BACK_BUTTON), "Back");
+  const Rect back = rect_of(CREDITS_BACK_BUTTON);
+  LayerKey key;
+  key.add_fonts(state.fonts).add(state.licence_notice).add(pointer_inside(gesture, back));
+  draw_kept(state.kept, KeptLayerId::Credits, canvas, key, [&](Canvas& c) {
+    fill_rect(c, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), NIGHT);
+    glow(c, 480.0f, 40.0f, 500.0f, LAMP_LIGHT, LAMP_STRENGTH);
+    draw_framed_paper(c, {230, 170, 500, 230});
+    draw_words(state.fonts, &c, state.sheets.credits, state.licence_notice);
+    draw_button(state, c, gesture, back, "Back");
+  });
 }
 
 int32_t credits_words(const FontSet& fonts, Canvas* canvas, bool licence_notice) {

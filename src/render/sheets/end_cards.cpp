@@ -168,18 +168,36 @@ void draw_sheet(const FontSet& fonts, Canvas& canvas, const EndingText& text, ui
 
 void draw_night_end(RenderState& state, Canvas& canvas, const Show& show,
                     const GestureState& gesture) {
-  blend_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), INK, NIGHT_END_DARKENING);
-  draw_framed_paper(canvas, {250, 30, 460, 330});
+  const Rect darkened{0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT)};
+  if (state.kept.enabled) {
+    darken_around(canvas, darkened, NIGHT_END_CARD, NIGHT_END_DARKENING);
+  } else {
+    blend_rect(canvas, darkened.x, darkened.y, darkened.w, darkened.h, INK, NIGHT_END_DARKENING);
+  }
 
   const NightTally tally = night_tally(show);
   refresh_night_end(state.sheets.night_end, state.fonts, tally);
   // A window opened after a rehearsal never saw the night begin: no negative takings.
   const uint64_t start = state.memory.night_start_takings;
   const uint64_t tonight = show.takings > start ? show.takings - start : 0;
-  card_words(state.fonts, &canvas, state.sheets.night_end, tally, show.standing, show.legend,
-             tonight, show.takings);
-  draw_button(state, canvas, gesture, rect_of(NIGHT_END_NEXT_BUTTON),
-              show.night < show.nights_in_week ? "Next night" : "The week's end");
+  LayerKey card;
+  card.add_fonts(state.fonts).add(tally.night_number).add(tally.sabotage_count);
+  for (const uint8_t count : tally.grade_counts) card.add(count);
+  for (const bool kind : tally.sabotage_kinds) card.add(kind);
+  card.add(tally.standing_change).add(tally.legend_change).add(show.standing).add(show.legend);
+  card.add(tonight).add(show.takings);
+  draw_kept(state.kept, KeptLayerId::NightEndCard, canvas, card, [&](Canvas& c) {
+    draw_framed_paper(c, NIGHT_END_CARD);
+    card_words(state.fonts, &c, state.sheets.night_end, tally, show.standing, show.legend,
+               tonight, show.takings);
+  });
+  const Rect next = rect_of(NIGHT_END_NEXT_BUTTON);
+  const bool last_night = show.night >= show.nights_in_week;
+  draw_kept(state.kept, KeptLayerId::NightEndButton, canvas,
+            LayerKey().add_fonts(state.fonts).add(last_night).add(pointer_inside(gesture, next)),
+            [&](Canvas& c) {
+              draw_button(state, c, gesture, next, last_night ? "The week's end" : "Next night");
+            });
 }
 
 void draw_ending(RenderState& state, Canvas& canvas, const Show& show,
@@ -187,8 +205,13 @@ void draw_ending(RenderState& state, Canvas& canvas, const Show& show,
   if (!show.ending.has_value()) return;
   draw_ending_scene(canvas, state.fonts, *show.ending, state.memory.now_ms);
   refresh_ending(state.sheets.ending, state.fonts, *show.ending);
-  draw_sheet(state.fonts, canvas, state.sheets.ending, show.takings);
-  draw_button(state, canvas, gesture, rect_of(ENDING_BUTTON), "Back to the bill");
+  draw_kept(state.kept, KeptLayerId::EndingSheet, canvas,
+            LayerKey().add_fonts(state.fonts).add(*show.ending).add(show.takings),
+            [&](Canvas& c) { draw_sheet(state.fonts, c, state.sheets.ending, show.takings); });
+  const Rect back = rect_of(ENDING_BUTTON);
+  draw_kept(state.kept, KeptLayerId::EndingButton, canvas,
+            LayerKey().add_fonts(state.fonts).add(pointer_inside(gesture, back)),
+            [&](Canvas& c) { draw_button(state, c, gesture, back, "Back to the bill"); });
 }
 
 int32_t night_end_card(const FontSet& fonts, Canvas* canvas, const NightTally& tally,
@@ -197,6 +220,12 @@ int32_t night_end_card(const FontSet& fonts, Canvas* canvas, const NightTally& t
   NightEndText text;
   refresh_night_end(text, fonts, tally);
   return card_words(fonts, canvas, text, tally, standing, legend, takings_tonight, takings_week);
+}
+
+Rect ending_sheet_rect(RenderState& state, const Show& show) {
+  if (!show.ending.has_value()) return {};
+  refresh_ending(state.sheets.ending, state.fonts, *show.ending);
+  return sheet_rect(state.fonts, state.sheets.ending);
 }
 
 Rect ending_sheet_rect(const FontSet& fonts, Ending ending) {

@@ -24,6 +24,9 @@ struct Show;
 struct GestureState;
 struct FontSet;
 
+// The night-end card: paper painted over everything under it.
+constexpr Rect NIGHT_END_CARD = {250, 30, 460, 330};
+
 // The NightEnd overlay: the darkened frame, the paper card with the night's
 // tally and rumour, and its button. Rewraps the card's heading and rumour
 // only when they change (kept in state.sheets).
@@ -45,3 +48,6 @@ int32_t night_end_card(const FontSet& fonts, Canvas* canvas, const NightTally& t
 // The ending sheet's rectangle for an ending (used by drawing and the self-test):
 // as tall as its three sentences need, its foot always at y 470.
 Rect ending_sheet_rect(const FontSet& fonts, Ending ending);
+// The same for the show's ending, from the sentences the state keeps wrapped
+// (nothing is allocated once they are); empty while the show has no ending.
+Rect ending_sheet_rect(RenderState& state, const Show& show);

@@ -65,13 +65,19 @@ int32_t draw_words(const FontSet& fonts, Canvas* canvas, const TitleText& text) 
   return y + 4;
 }
 
+// The menu line under the pointer, or -1.
+int32_t hovered_line(const GestureState& gesture) {
+  for (size_t i = 0; i < MENU_LINES.size(); ++i) {
+    if (contains(MENU_LINES[i], gesture.pointer_x, gesture.pointer_y)) return int32_t(i);
+  }
+  return -1;
+}
+
 void draw_menu(const FontSet& fonts, Canvas& canvas, const MenuState& menu,
                const GestureState& gesture) {
-  for (const HotRect& line : MENU_LINES) {
-    if (contains(line, gesture.pointer_x, gesture.pointer_y)) {
-      const Rect band = rect_of(line);
-      fill_rect(canvas, band.x, band.y, band.w, band.h, HOVER_PAPER);
-    }
+  if (const int32_t line = hovered_line(gesture); line >= 0) {
+    const Rect band = rect_of(MENU_LINES[size_t(line)]);
+    fill_rect(canvas, band.x, band.y, band.w, band.h, HOVER_PAPER);
   }
   const int32_t lb = line_height(fonts, Face::Bill);
   const int32_t lt = line_height(fonts, Face::Text);
@@ -103,16 +109,28 @@ void draw_status(const FontSet& fonts, Canvas& canvas, const MenuState& menu) {
 
 void draw_title_sheet(RenderState& state, Canvas& canvas, const MenuState& menu,
                       const GestureState& gesture) {
-  blend_rect(canvas, 0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT), INK, TITLE_DARKENING);
-  draw_framed_paper(canvas, {180, 30, 600, 412});
-  refresh_title(state.sheets.title, state.fonts);
-  draw_words(state.fonts, &canvas, state.sheets.title);
-  draw_menu(state.fonts, canvas, menu, gesture);
-  draw_status(state.fonts, canvas, menu);
-  if (canvas.height > uint32_t(CREDIT_STRIP_TOP)) {
-    fill_rect(canvas, 0, CREDIT_STRIP_TOP, int32_t(canvas.width), CREDIT_STRIP_ROWS, INK);
-    print_centred(canvas, state.fonts, Face::Text, EVENT_CREDIT, CENTRE_X, CREDIT_TOP, HINT_TEXT);
+  Rect darkened{0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT)};
+  if (state.kept.enabled) {
+    // The paper, and the credit strip along the bottom, cover the rest.
+    if (canvas.height > uint32_t(CREDIT_STRIP_TOP)) darkened.h = CREDIT_STRIP_TOP;
+    darken_around(canvas, darkened, TITLE_PAPER, TITLE_DARKENING);
+  } else {
+    blend_rect(canvas, darkened.x, darkened.y, darkened.w, darkened.h, INK, TITLE_DARKENING);
   }
+  refresh_title(state.sheets.title, state.fonts);
+  LayerKey key;
+  key.add_fonts(state.fonts).add(hovered_line(gesture)).add_text(menu.volume_word);
+  key.add_text(menu.status_message).add(menu.weeks_worked);
+  draw_kept(state.kept, KeptLayerId::TitleSheet, canvas, key, [&](Canvas& c) {
+    draw_framed_paper(c, TITLE_PAPER);
+    draw_words(state.fonts, &c, state.sheets.title);
+    draw_menu(state.fonts, c, menu, gesture);
+    draw_status(state.fonts, c, menu);
+    if (c.height > uint32_t(CREDIT_STRIP_TOP)) {
+      fill_rect(c, 0, CREDIT_STRIP_TOP, int32_t(c.width), CREDIT_STRIP_ROWS, INK);
+      print_centred(c, state.fonts, Face::Text, EVENT_CREDIT, CENTRE_X, CREDIT_TOP, HINT_TEXT);
+    }
+  });
 }
 
 int32_t title_words(const FontSet& fonts, Canvas* canvas) {

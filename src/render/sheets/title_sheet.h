@@ -19,6 +19,9 @@ constexpr std::string_view SPONSOR_CREDIT =
 constexpr std::string_view EVENT_CREDIT =
     "Got up for the Limelight Game Week: limelight-week.example";
 
+// The title's playbill: paper painted over everything under it.
+constexpr Rect TITLE_PAPER = {180, 30, 600, 412};
+
 // The Title overlay: the darkened frame, the playbill with its words, the four
 // menu lines (the one under the pointer on a brighter band), the status line
 // and the event credit along the bottom. Wraps its words once (state.sheets).

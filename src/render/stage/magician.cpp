@@ -225,18 +225,23 @@ void draw_shade_and_ghost(Canvas& canvas, const StageFrame& frame) {
     const int32_t h = int32_t(shade.height);
     blit_scaled(canvas, shade, 757 - w / 2, 192 - h, w, h);
   }
-  const GradeMark& grade = frame.memory.grade_shown;
-  const std::optional<uint64_t> age = age_since(frame.memory.now_ms, grade.at);
-  if (grade.grade != Grade::Accident || !age.has_value() || *age >= GHOST_MS ||
-      !pictures.ghost.has_value()) {
-    return;
-  }
+  const float a = ghost_age(frame);
+  if (a < 0.0f) return;
   // The ghost rises 70 px in 900 ms and fades over its last 800 ms.
   const Picture& ghost = *pictures.ghost;
-  const float a = float(*age);
   const float opacity = a < 2200.0f ? 0.8f : 0.8f * (1.0f - (a - 2200.0f) / 800.0f);
   blit(canvas, ghost, 733 - int32_t(ghost.width) / 2,
        138 - trunc_i32(std::min(a / 900.0f, 1.0f) * 70.0f), opacity, false);
+}
+
+float ghost_age(const StageFrame& frame) {
+  const GradeMark& grade = frame.memory.grade_shown;
+  const std::optional<uint64_t> age = age_since(frame.memory.now_ms, grade.at);
+  if (grade.grade != Grade::Accident || !age.has_value() || *age >= GHOST_MS ||
+      !frame.pictures.ghost.has_value()) {
+    return -1.0f;
+  }
+  return float(*age);
 }
 
 void draw_magician(Canvas& canvas, const StageFrame& frame) {

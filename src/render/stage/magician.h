@@ -24,6 +24,8 @@ bool magician_in_cabinet(const Show& show);
 
 // Under the cabinet: his shade in it, the ghost after an accident.
 void draw_shade_and_ghost(Canvas& canvas, const StageFrame& frame);
+// The ghost's age in ms while draw_shade_and_ghost shows it; negative when it does not.
+float ghost_age(const StageFrame& frame);
 // Over the cabinet: the stagehands carrying him, his pose or drawn figure, and the patch
 // of floor that hides his legs while he has dropped through the false bottom.
 void draw_magician(Canvas& canvas, const StageFrame& frame);

@@ -10,6 +10,7 @@
 #include "render/palette.h"
 #include "sim/types.h"
 
+struct KeptLayers;
 struct PictureSet;
 struct Show;
 
@@ -48,5 +49,6 @@ void draw_smoke(Canvas& canvas, const StageFrame& frame);
 void draw_doves(Canvas& canvas, const StageFrame& frame);
 // The proscenium, the side drapes with their tie-backs and the valance.
 void draw_proscenium(Canvas& canvas);
-// Twenty footlights along the front of the stage.
-void draw_footlights(Canvas& canvas, uint64_t now_ms);
+// Twenty footlights along the front of the stage: each lamp's light and the
+// housings kept, the flickering flames drawn every frame.
+void draw_footlights(KeptLayers& kept, Canvas& canvas, uint64_t now_ms);

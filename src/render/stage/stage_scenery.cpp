@@ -1,8 +1,10 @@
 // The fixed scenery of the stage: wall, backdrop, floor with its trapdoors,
 // proscenium and drapes, footlights.
+#include <array>
 #include <cmath>
 
 #include "desk_gfx/pictures.h"
+#include "render/kept_layers.h"
 #include "render/stage/stage_parts.h"
 
 namespace {
@@ -95,16 +97,23 @@ void draw_proscenium(Canvas& canvas) {
   }
 }
 
-void draw_footlights(Canvas& canvas, uint64_t now_ms) {
-  // All the light first, so that no lamp's glow washes over its neighbour's housing.
+void draw_footlights(KeptLayers& kept, Canvas& canvas, uint64_t now_ms) {
+  // All the light first, so that no lamp's glow washes over its neighbour's
+  // housing. The light never changes: it is kept row by row, relit only where
+  // something moved beneath it.
+  std::array<SteadyLight, FOOTLIGHTS> lights;
   for (int32_t k = 0; k < FOOTLIGHTS; ++k) {
-    glow(canvas, float(186 + 31 * k), 230.0f, 26.0f, LAMP_GLOW, 0.18f);
+    lights[size_t(k)] = {float(186 + 31 * k), 230.0f, 26.0f, LAMP_GLOW, 0.18f};
   }
+  draw_kept_lights(kept, KeptLightsId::Footlights, canvas, lights);
+  // A flame reaches over its own housing's top but no other housing, so all
+  // the housings can go down before the flames.
+  draw_kept(kept, KeptLayerId::FootlightHousings, canvas, LayerKey(), [](Canvas& c) {
+    for (int32_t k = 0; k < FOOTLIGHTS; ++k) fill_rect(c, 186 + 31 * k - 5, 229, 10, 6, IRON);
+  });
   const float t = float(now_ms);
   for (int32_t k = 0; k < FOOTLIGHTS; ++k) {
-    const int32_t lx = 186 + 31 * k;
-    fill_rect(canvas, lx - 5, 229, 10, 6, IRON);
     const float flicker = 0.4f * std::sin(float(k) + 0.013f * t);
-    fill_disc(canvas, float(lx), 228.0f, 2.5f + flicker, LAMP_LIGHT);
+    fill_disc(canvas, float(186 + 31 * k), 228.0f, 2.5f + flicker, LAMP_LIGHT);
   }
 }

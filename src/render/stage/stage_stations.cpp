@@ -67,19 +67,7 @@ void draw_trolley(Canvas& canvas, const StageFrame& frame) {
 // One puff of drawn smoke: every pixel within r of the centre leans toward the
 // smoke colour, most at the middle.
 void draw_puff(Canvas& canvas, float x, float y, float r, float strength) {
-  const int32_t left = std::max(trunc_i32(x - r), 0);
-  const int32_t right = std::min(trunc_i32(x + r), int32_t(canvas.width));
-  const int32_t top = std::max(trunc_i32(y - r), 0);
-  const int32_t bottom = std::min(trunc_i32(y + r), int32_t(canvas.height));
-  const float r2 = r * r;
-  for (int32_t j = top; j < bottom; ++j) {
-    const float dy = float(j) - y;
-    for (int32_t i = left; i < right; ++i) {
-      const float dx = float(i) - x;
-      const float d2 = dx * dx + dy * dy;
-      if (d2 < r2) blend_point(canvas, i, j, SMOKE, (1.0f - d2 / r2) * strength);
-    }
-  }
+  soft_disc(canvas, x, y, r, SMOKE, strength);
 }
 
 void draw_dove(Canvas& canvas, float x, float y, float lift) {

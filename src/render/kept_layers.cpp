@@ -1,0 +1,455 @@
+// Keeping layers: the keys, capturing a layer's pixels, and copying them back.
+#include "render/kept_layers.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "desk_gfx/pictures.h"
+#include "text/font.h"
+
+namespace {
+
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t WHITE = 0xFFFFFF;
+
+void add_picture(LayerKey& key, const std::optional<Picture>& picture) {
+  key.add(picture.has_value());
+  if (!picture) return;
+  key.add(picture->rgba.data()).add(picture->rgba.size()).add(picture->width).add(picture->height);
+}
+
+// A scratch canvas of the drawing canvas's size, all one colour. Kept so
+// between captures: a capture puts back what the layer painted.
+void prepare(Canvas& scratch, const Canvas& like, uint32_t colour) {
+  if (scratch.width == like.width && scratch.height == like.height &&
+      scratch.pixels.size() == like.pixels.size()) {
+    return;
+  }
+  scratch.width = like.width;
+  scratch.height = like.height;
+  scratch.pixels.assign(like.pixels.size(), colour);
+}
+
+// Blocks of this many pixels are checked at once for being left alone, so a
+// layer that paints a small part of the canvas is found in a fast pass.
+constexpr size_t BLOCK = 16;
+
+// A layer blending over more pixels than this is drawn every frame: checking
+// what lies beneath would cost about as much as the blend.
+constexpr size_t MOST_BLENDED = 65536;
+
+// A capture thrown away within WASTED frames doubles a layer's patience (up to
+// MOST_PATIENCE frames); one that served SERVED frames resets it.
+constexpr uint32_t WASTED = 4;
+constexpr uint32_t SERVED = 120;
+constexpr uint8_t MOST_PATIENCE = 32;
+
+// A kept layer that finds something new beneath its blends this many frames
+// running (a light over a moving figure) is drawn plainly for a rest, then
+// captured afresh.
+constexpr uint8_t MOST_MISSES = 3;
+constexpr uint8_t REST_FRAMES = 30;
+
+bool untouched_block(const uint32_t* black, const uint32_t* white) {
+  uint32_t touched = 0;
+  for (size_t i = 0; i < BLOCK; ++i) touched |= black[i] | (white[i] ^ WHITE);
+  return touched == 0;
+}
+
+// Gathers consecutive pixel indices into runs.
+struct RunGatherer {
+  std::vector<PaintedPixels::Run>& runs;
+  uint32_t count = 0;  // pixels gathered so far
+  bool open = false;
+
+  void add(size_t i) {
+    if (open && runs.back().at + runs.back().length == i) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({uint32_t(i), 1, count});
+      open = true;
+    }
+    ++count;
+  }
+};
+
+// Runs of one colour at least this long are filled rather than copied: half
+// the memory traffic (the scenery's wall, the sheets' paper). Shorter ones
+// cost more as fills than as part of a longer copy.
+constexpr uint32_t FILL_MIN = 128;
+
+// Splits the painted runs gathered in the spare vectors into fills and
+// copies, keeping only the copies' colours.
+void find_fills(PaintedPixels& painted) {
+  std::vector<PaintedPixels::Run>& copies = painted.runs;
+  std::vector<uint32_t>& colours = painted.colours;
+  copies.clear();
+  colours.clear();
+  painted.fills.clear();
+  for (const PaintedPixels::Run& run : painted.spare_runs) {
+    const uint32_t* c = painted.spare_colours.data() + run.from;
+    uint32_t i = 0;
+    while (i < run.length) {
+      uint32_t j = i + 1;
+      while (j < run.length && c[j] == c[i]) ++j;
+      if (j - i >= FILL_MIN) {
+        painted.fills.push_back({run.at + i, j - i, c[i]});
+      } else {
+        // A stretch of mixed colours, up to the next long run of one.
+        uint32_t end = j;
+        while (end < run.length) {
+          uint32_t k = end + 1;
+          while (k < run.length && c[k] == c[end]) ++k;
+          if (k - end >= FILL_MIN) break;
+          end = k;
+        }
+        copies.push_back({run.at + i, end - i, uint32_t(colours.size())});
+        colours.insert(colours.end(), c + i, c + end);
+        j = end;
+      }
+      i = j;
+    }
+  }
+}
+
+// The layer drawn over black and over white: the runs it painted with their
+// colours, and the runs it blended (their pixels still to be read off a real
+// frame). Leaves both scratch canvases all black and all white again.
+void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedPixels& painted) {
+  prepare(kept.over_black, canvas, BLACK);
+  prepare(kept.over_white, canvas, WHITE);
+  draw(kept.over_black);
+  draw(kept.over_white);
+  painted.spare_runs.clear();
+  painted.spare_colours.clear();
+  painted.blend_runs.clear();
+  painted.width = canvas.width;
+  painted.height = canvas.height;
+  uint32_t* black = kept.over_black.pixels.data();
+  uint32_t* white = kept.over_white.pixels.data();
+  const size_t n = kept.over_black.pixels.size();
+  RunGatherer opaque{painted.spare_runs};
+  RunGatherer blended{painted.blend_runs};
+  size_t i = 0;
+  while (i < n) {
+    if (i % BLOCK == 0 && i + BLOCK <= n && untouched_block(black + i, white + i)) {
+      i += BLOCK;
+      continue;
+    }
+    if (black[i] == white[i]) {
+      opaque.add(i);
+      painted.spare_colours.push_back(black[i]);
+    } else if (black[i] != BLACK || white[i] != WHITE) {
+      blended.add(i);
+    }
+    black[i] = BLACK;
+    white[i] = WHITE;
+    ++i;
+  }
+  painted.beneath.resize(blended.count);
+  painted.blended.resize(blended.count);
+  find_fills(painted);
+}
+
+// Draws `draw` with nothing of the canvas hidden: what it paints is noted
+// for later frames, in which the hidden part may be seen.
+void draw_unhidden(Canvas& canvas, LayerDrawing draw) {
+  const Rect hidden = canvas.hidden;
+  canvas.hidden = {};
+  draw(canvas);
+  canvas.hidden = hidden;
+}
+
+// Draws the layer on the frame, keeping what lay beneath its blended pixels
+// and what they became.
+void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing draw) {
+  uint32_t* pixels = canvas.pixels.data();
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    std::memcpy(painted.beneath.data() + run.from, pixels + run.at, run.length * 4u);
+  }
+  draw_unhidden(canvas, draw);
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    std::memcpy(painted.blended.data() + run.from, pixels + run.at, run.length * 4u);
+  }
+}
+
+// The canvas's covered part, clipped; empty when nothing is covered.
+struct Covered {
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+  bool holds(uint32_t at, uint32_t width) const {
+    const uint32_t x = at % width, y = at / width;
+    return x >= x0 && x < x1 && y >= y0 && y < y1;
+  }
+};
+
+Covered covered_part(const Rect& covered, const Canvas& canvas) {
+  const auto clip = [](int64_t v, uint32_t most) {
+    return uint32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
+  };
+  const Covered c{clip(covered.x, canvas.width), clip(covered.y, canvas.height),
+                  clip(int64_t(covered.x) + covered.w, canvas.width),
+                  clip(int64_t(covered.y) + covered.h, canvas.height)};
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return {};
+  return c;
+}
+
+// Calls write(from, to) for the canvas pixels from..to-1 of the run at..at+length-1
+// that are not covered.
+template <typename Write>
+void uncovered(uint32_t at, uint32_t length, uint32_t width, const Covered& covered, Write write) {
+  if (covered.x0 >= covered.x1) {
+    write(at, at + length);
+    return;
+  }
+  const uint32_t end = at + length;
+  for (uint32_t pos = at; pos < end;) {
+    const uint32_t y = pos / width;
+    const uint32_t row_end = std::min(end, (y + 1) * width);
+    if (y < covered.y0 || y >= covered.y1) {
+      write(pos, row_end);
+    } else {
+      const uint32_t cut = std::min(row_end, y * width + covered.x0);
+      const uint32_t resume = std::max(pos, y * width + covered.x1);
+      if (pos < cut) write(pos, cut);
+      if (resume < row_end) write(resume, row_end);
+    }
+    pos = row_end;
+  }
+}
+
+// Copies the layer back; false (touching nothing) when something new lies
+// beneath a blended pixel. What is covered is left as it is.
+bool copy_back(const PaintedPixels& painted, Canvas& canvas, const Covered& covered) {
+  uint32_t* out = canvas.pixels.data();
+  const uint32_t width = canvas.width;
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    const uint32_t* beneath = painted.beneath.data() + run.from;
+    if (std::memcmp(out + run.at, beneath, run.length * 4u) == 0) continue;
+    for (uint32_t k = 0; k < run.length; ++k) {
+      if (out[run.at + k] != beneath[k] && !covered.holds(run.at + k, width)) return false;
+    }
+  }
+  for (const PaintedPixels::Run& run : painted.blend_runs) {
+    std::memcpy(out + run.at, painted.blended.data() + run.from, run.length * 4u);
+  }
+  for (const PaintedPixels::Run& fill : painted.fills) {
+    uncovered(fill.at, fill.length, width, covered,
+              [&](uint32_t from, uint32_t to) { std::fill(out + from, out + to, fill.from); });
+  }
+  const uint32_t* colours = painted.colours.data();
+  for (const PaintedPixels::Run& run : painted.runs) {
+    uncovered(run.at, run.length, width, covered, [&](uint32_t from, uint32_t to) {
+      std::memcpy(out + from, colours + run.from + (from - run.at), size_t(to - from) * 4);
+    });
+  }
+  return true;
+}
+
+}  // namespace
+
+void LayerKey::put(const void* data, size_t n) {
+  if (full_ || n > CAPACITY - size_) {
+    full_ = true;
+    return;
+  }
+  std::memcpy(bytes_.data() + size_, data, n);
+  size_ += uint32_t(n);
+}
+
+LayerKey& LayerKey::add_text(std::string_view text) {
+  add(text.size());
+  put(text.data(), text.size());
+  return *this;
+}
+
+LayerKey& LayerKey::add_fonts(const FontSet& fonts) {
+  for (const std::optional<Font>& font : fonts.fonts) {
+    add(font.has_value());
+    if (!font) continue;
+    add(font->atlas.rgba.data()).add(font->atlas.rgba.size()).add(font->glyphs.data());
+    add(font->glyphs.size()).add(font->ascent).add(font->line_height).add(font->aa);
+  }
+  return *this;
+}
+
+LayerKey& LayerKey::add_pictures(const PictureSet& pictures) {
+  add_picture(*this, pictures.stage_backdrop);
+  for (const std::optional<Picture>& pose : pictures.fennick_poses) add_picture(*this, pose);
+  add_picture(*this, pictures.fennick_shade);
+  add_picture(*this, pictures.fennick_head);
+  add_picture(*this, pictures.ghost);
+  add_picture(*this, pictures.embers);
+  add_picture(*this, pictures.smoke);
+  for (const std::optional<Picture>& prop : pictures.prop_pictures) add_picture(*this, prop);
+  return *this;
+}
+
+void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey& key,
+               LayerDrawing draw) {
+  if (!kept.enabled) {
+    draw(canvas);
+    return;
+  }
+  KeptLayer& layer = kept.layers[size_t(id)];
+  const bool same = layer.seen && layer.key == key && layer.painted.width == canvas.width &&
+                    layer.painted.height == canvas.height;
+  if (!same) {
+    // A new key: drawn plainly, and kept once it has held long enough.
+    if (layer.state == KeptLayer::State::Kept && layer.copies < WASTED) {
+      layer.patience = uint8_t(std::min<uint32_t>(layer.patience * 2u, MOST_PATIENCE));
+    } else if (layer.state == KeptLayer::State::Kept && layer.copies >= SERVED) {
+      layer.patience = 1;
+    }
+    layer.key = key;
+    layer.seen = true;
+    layer.state = KeptLayer::State::Fresh;
+    layer.held = 0;
+    layer.misses = 0;
+    layer.copies = 0;
+    layer.painted.width = canvas.width;
+    layer.painted.height = canvas.height;
+    draw(canvas);
+    return;
+  }
+  switch (layer.state) {
+    case KeptLayer::State::Fresh:
+      if (++layer.held < layer.patience) {
+        draw(canvas);
+        return;
+      }
+      capture(kept, canvas, draw, layer.painted);
+      if (layer.painted.beneath.size() > MOST_BLENDED) {
+        layer.state = KeptLayer::State::Blending;
+        layer.held = 0;  // for good: this key always blends too widely
+        draw(canvas);
+        return;
+      }
+      layer.state = KeptLayer::State::Kept;
+      draw_and_note_blends(layer.painted, canvas, draw);
+      return;
+    case KeptLayer::State::Kept:
+      if (copy_back(layer.painted, canvas, covered_part(kept.covered, canvas))) {
+        layer.misses = 0;
+        ++layer.copies;
+        return;
+      }
+      // Something new beneath a blend: drawn, and noted afresh.
+      if (++layer.misses >= MOST_MISSES) {
+        // Each rest lasts longer while the captures keep being wasted.
+        layer.state = KeptLayer::State::Blending;
+        layer.held = uint8_t(std::min<uint32_t>(REST_FRAMES * layer.patience, 255));
+        layer.patience = uint8_t(std::min<uint32_t>(layer.patience * 2u, MOST_PATIENCE));
+        draw(canvas);
+        return;
+      }
+      draw_and_note_blends(layer.painted, canvas, draw);
+      return;
+    case KeptLayer::State::Blending:
+      // Blending too widely for its key, or resting after misses.
+      if (layer.held > 0 && --layer.held == 0) {
+        layer.state = KeptLayer::State::Fresh;
+        layer.misses = 0;
+      }
+      draw(canvas);
+      return;
+  }
+}
+
+namespace {
+
+// Each light's box as glow takes it, clipped to the canvas, and room for the notes.
+void lay_out_lights(KeptLights& memo, const Canvas& canvas, std::span<const SteadyLight> lights) {
+  const auto clip = [](int64_t v, uint32_t most) {
+    return int32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
+  };
+  memo.boxes.clear();
+  size_t pixels = 0, rows = 0;
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = 0, y1 = 0;
+  for (const SteadyLight& l : lights) {
+    const int32_t left = clip(trunc_i32(l.cx - l.r), canvas.width);
+    const int32_t top = clip(trunc_i32(l.cy - l.r), canvas.height);
+    const int32_t right = clip(int64_t(trunc_i32(l.cx + l.r)) + 1, canvas.width);
+    const int32_t bottom = clip(int64_t(trunc_i32(l.cy + l.r)) + 1, canvas.height);
+    const Rect box =
+        left < right && top < bottom ? Rect{left, top, right - left, bottom - top} : Rect{};
+    memo.boxes.push_back(box);
+    pixels += size_t(box.w) * size_t(box.h);
+    rows += size_t(box.h);
+    if (box.w == 0) continue;
+    x0 = std::min(x0, left);
+    y0 = std::min(y0, top);
+    x1 = std::max(x1, right);
+    y1 = std::max(y1, bottom);
+  }
+  memo.reach = x0 < x1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+  const size_t reach = size_t(memo.reach.w) * size_t(memo.reach.h);
+  memo.row_beneath.assign(reach, 0);
+  memo.row_lit.assign(reach, 0);
+  memo.row_noted.assign(size_t(memo.reach.h), 0);
+  memo.beneath.assign(pixels, 0);
+  memo.lit.assign(pixels, 0);
+  memo.noted.assign(rows, 0);
+  memo.width = canvas.width;
+  memo.height = canvas.height;
+}
+
+// Row y of the lights, light by light: each kept where its part of the row
+// is as it was, lit afresh where not.
+void light_row(KeptLights& memo, Canvas& canvas, std::span<const SteadyLight> lights, int32_t y) {
+  size_t at = 0, row_at = 0;  // where each light's notes start
+  for (size_t k = 0; k < lights.size(); ++k) {
+    const Rect& box = memo.boxes[k];
+    const size_t w = size_t(box.w);
+    if (y >= box.y && y < box.y + box.h) {
+      const size_t r = size_t(y - box.y);
+      uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(box.x);
+      uint32_t* beneath = memo.beneath.data() + at + r * w;
+      uint32_t* lit = memo.lit.data() + at + r * w;
+      uint8_t& noted = memo.noted[row_at + r];
+      if (noted && std::memcmp(row, beneath, w * 4) == 0) {
+        std::memcpy(row, lit, w * 4);
+      } else {
+        std::memcpy(beneath, row, w * 4);
+        const SteadyLight& l = lights[k];
+        glow_within(canvas, {box.x, y, box.w, 1}, l.cx, l.cy, l.r, l.colour, l.strength);
+        std::memcpy(lit, row, w * 4);
+        noted = 1;
+      }
+    }
+    at += w * size_t(box.h);
+    row_at += size_t(box.h);
+  }
+}
+
+}  // namespace
+
+void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
+                      std::span<const SteadyLight> lights) {
+  if (!kept.enabled) {
+    for (const SteadyLight& l : lights) glow(canvas, l.cx, l.cy, l.r, l.colour, l.strength);
+    return;
+  }
+  KeptLights& memo = kept.lights[size_t(id)];
+  if (memo.boxes.size() != lights.size() || memo.width != canvas.width ||
+      memo.height != canvas.height) {
+    lay_out_lights(memo, canvas, lights);
+  }
+  const Rect& reach = memo.reach;
+  const size_t w = size_t(reach.w);
+  for (int32_t r = 0; r < reach.h; ++r) {
+    const int32_t y = reach.y + r;
+    uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(reach.x);
+    uint32_t* beneath = memo.row_beneath.data() + size_t(r) * w;
+    uint32_t* lit = memo.row_lit.data() + size_t(r) * w;
+    if (memo.row_noted[size_t(r)] && std::memcmp(row, beneath, w * 4) == 0) {
+      std::memcpy(row, lit, w * 4);
+      continue;
+    }
+    std::memcpy(beneath, row, w * 4);
+    auto relight = [&](Canvas& c) { light_row(memo, c, lights, y); };
+    draw_unhidden(canvas, LayerDrawing(relight));
+    std::memcpy(lit, row, w * 4);
+    memo.row_noted[size_t(r)] = 1;
+  }
+}
