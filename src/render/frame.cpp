@@ -137,9 +137,10 @@ int32_t fuse_end_x(const Show& show) {
   return FUSE_LEFT + trunc_i32(float(FUSE_LENGTH) * p);
 }
 
-void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
-                   const GestureState& gesture, uint64_t now_ms, std::span<const uint32_t> cues) {
-  observe_cues(state, show, now_ms, cues);
+namespace {
+
+void draw_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
+                const GestureState& gesture, uint64_t now_ms) {
   state.kept.covered = {};
   if (menu.credits_open) {
     draw_credits_sheet(state, canvas, menu, gesture);
@@ -171,4 +172,13 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
   state.kept.covered = {};
   canvas.hidden = {};
   draw_phase_overlay(state, canvas, show, menu, gesture);
+}
+
+}  // namespace
+
+void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
+                   const GestureState& gesture, uint64_t now_ms, std::span<const uint32_t> cues) {
+  observe_cues(state, show, now_ms, cues);
+  draw_frame(state, canvas, show, menu, gesture, now_ms);
+  finish_kept_frame(state.kept);
 }

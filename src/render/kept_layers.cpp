@@ -50,6 +50,9 @@ constexpr uint8_t MOST_PATIENCE = 32;
 constexpr uint8_t MOST_MISSES = 3;
 constexpr uint8_t REST_FRAMES = 30;
 
+// The capture scratch is given back after this many frames without a capture.
+constexpr uint32_t SCRATCH_KEPT_FRAMES = 180;
+
 bool untouched_block(const uint32_t* black, const uint32_t* white) {
   uint32_t touched = 0;
   for (size_t i = 0; i < BLOCK; ++i) touched |= black[i] | (white[i] ^ WHITE);
@@ -78,16 +81,16 @@ struct RunGatherer {
 // cost more as fills than as part of a longer copy.
 constexpr uint32_t FILL_MIN = 128;
 
-// Splits the painted runs gathered in the spare vectors into fills and
-// copies, keeping only the copies' colours.
-void find_fills(PaintedPixels& painted) {
+// Splits the painted runs gathered in the scratch into fills and copies,
+// keeping only the copies' colours.
+void find_fills(const CaptureScratch& scratch, PaintedPixels& painted) {
   std::vector<PaintedPixels::Run>& copies = painted.runs;
   std::vector<uint32_t>& colours = painted.colours;
   copies.clear();
   colours.clear();
   painted.fills.clear();
-  for (const PaintedPixels::Run& run : painted.spare_runs) {
-    const uint32_t* c = painted.spare_colours.data() + run.from;
+  for (const PaintedPixels::Run& run : scratch.runs) {
+    const uint32_t* c = scratch.colours.data() + run.from;
     uint32_t i = 0;
     while (i < run.length) {
       uint32_t j = i + 1;
@@ -115,20 +118,22 @@ void find_fills(PaintedPixels& painted) {
 // The layer drawn over black and over white: the runs it painted with their
 // colours, and the runs it blended (their pixels still to be read off a real
 // frame). Leaves both scratch canvases all black and all white again.
-void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedPixels& painted) {
-  prepare(kept.over_black, canvas, BLACK);
-  prepare(kept.over_white, canvas, WHITE);
-  draw(kept.over_black);
-  draw(kept.over_white);
-  painted.spare_runs.clear();
-  painted.spare_colours.clear();
+void capture(CaptureScratch& scratch, const Canvas& canvas, LayerDrawing draw,
+             PaintedPixels& painted) {
+  scratch.frames_unused = 0;
+  prepare(scratch.over_black, canvas, BLACK);
+  prepare(scratch.over_white, canvas, WHITE);
+  draw(scratch.over_black);
+  draw(scratch.over_white);
+  scratch.runs.clear();
+  scratch.colours.clear();
   painted.blend_runs.clear();
   painted.width = canvas.width;
   painted.height = canvas.height;
-  uint32_t* black = kept.over_black.pixels.data();
-  uint32_t* white = kept.over_white.pixels.data();
-  const size_t n = kept.over_black.pixels.size();
-  RunGatherer opaque{painted.spare_runs};
+  uint32_t* black = scratch.over_black.pixels.data();
+  uint32_t* white = scratch.over_white.pixels.data();
+  const size_t n = scratch.over_black.pixels.size();
+  RunGatherer opaque{scratch.runs};
   RunGatherer blended{painted.blend_runs};
   size_t i = 0;
   while (i < n) {
@@ -138,7 +143,7 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
     }
     if (black[i] == white[i]) {
       opaque.add(i);
-      painted.spare_colours.push_back(black[i]);
+      scratch.colours.push_back(black[i]);
     } else if (black[i] != BLACK || white[i] != WHITE) {
       blended.add(i);
     }
@@ -148,7 +153,7 @@ void capture(KeptLayers& kept, const Canvas& canvas, LayerDrawing draw, PaintedP
   }
   painted.beneath.resize(blended.count);
   painted.blended.resize(blended.count);
-  find_fills(painted);
+  find_fills(scratch, painted);
 }
 
 // Draws `draw` with nothing of the canvas hidden: what it paints is noted
@@ -318,7 +323,7 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
         draw(canvas);
         return;
       }
-      capture(kept, canvas, draw, layer.painted);
+      capture(kept.scratch, canvas, draw, layer.painted);
       if (layer.painted.beneath.size() > MOST_BLENDED) {
         layer.state = KeptLayer::State::Blending;
         layer.held = 0;  // for good: this key always blends too widely
@@ -354,6 +359,12 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
       draw(canvas);
       return;
   }
+}
+
+void finish_kept_frame(KeptLayers& kept) {
+  CaptureScratch& scratch = kept.scratch;
+  if (scratch.over_black.pixels.empty() || ++scratch.frames_unused < SCRATCH_KEPT_FRAMES) return;
+  scratch = CaptureScratch{};
 }
 
 namespace {

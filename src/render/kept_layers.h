@@ -81,8 +81,6 @@ struct PaintedPixels {
   std::vector<Run> runs;
   std::vector<uint32_t> colours;
   std::vector<Run> fills;
-  std::vector<Run> spare_runs;  // the painted runs as gathered, before the fills are found
-  std::vector<uint32_t> spare_colours;
   std::vector<Run> blend_runs;
   std::vector<uint32_t> beneath;
   std::vector<uint32_t> blended;
@@ -165,10 +163,21 @@ struct KeptLights {
 enum class KeptLightsId : uint8_t { Footlights };
 constexpr size_t KEPT_LIGHTS_COUNT = 1;
 
-// The kept layers of one render state, and the two canvases layers are
-// captured on (kept all black and all white between captures). With `enabled`
-// false every layer is drawn every frame, exactly as without any keeping: the
-// reference the kept frames are tested against.
+// What a capture works in: the two canvases a layer is drawn on (all black
+// and all white between captures) and the painted runs as gathered, before
+// the fills are found. Several megabytes, needed only while layers are being
+// captured: released once captures have stopped for a while.
+struct CaptureScratch {
+  Canvas over_black;
+  Canvas over_white;
+  std::vector<PaintedPixels::Run> runs;
+  std::vector<uint32_t> colours;
+  uint32_t frames_unused = 0;  // frames since the last capture
+};
+
+// The kept layers of one render state, and what they are captured in. With
+// `enabled` false every layer is drawn every frame, exactly as without any
+// keeping: the reference the kept frames are tested against.
 struct KeptLayers {
   bool enabled = true;
   // The part of this frame the phase's sheet paints over opaquely once the
@@ -178,8 +187,7 @@ struct KeptLayers {
   Rect covered;
   std::array<KeptLayer, KEPT_LAYER_COUNT> layers;
   std::array<KeptLights, KEPT_LIGHTS_COUNT> lights;
-  Canvas over_black;
-  Canvas over_white;
+  CaptureScratch scratch;
 };
 
 // A drawing of a layer onto a given canvas, without owning it (no allocation).
@@ -209,6 +217,10 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
                Draw&& draw) {
   draw_kept(kept, id, canvas, key, LayerDrawing(draw));
 }
+
+// Called once a frame is drawn: gives back the capture scratch once no layer
+// has been captured for a while (a still title keeps only what it copies).
+void finish_kept_frame(KeptLayers& kept);
 
 // Draws steady lights in order, as glow would one after another, keeping
 // them row by row. Allocates only when first drawn (or on a new canvas size).
