@@ -39,11 +39,11 @@ int64_t ceil_div(int64_t a, int64_t b) {
 }
 
 // The atlas indices first <= i < last whose s-wide blocks starting at
-// origin + s * i overlap 0 .. limit - 1.
-void visible_range(int64_t origin, int64_t s, int64_t count, int64_t limit, int64_t& first,
-                   int64_t& last) {
-  first = std::max<int64_t>(0, floor_div(-origin, s));
-  last = std::min<int64_t>(count, ceil_div(limit - origin, s));
+// origin + s * i overlap lo .. hi - 1.
+void visible_range(int64_t origin, int64_t s, int64_t count, int64_t lo, int64_t hi,
+                   int64_t& first, int64_t& last) {
+  first = std::max<int64_t>(0, floor_div(lo - origin, s));
+  last = std::min<int64_t>(count, ceil_div(hi - origin, s));
 }
 
 // One channel of an atlas pixel (S, alpha a) tinted T over canvas P, in
@@ -75,11 +75,13 @@ void draw_glyph(Canvas& canvas, const Font& font, const Glyph& glyph, int64_t gx
   const int64_t w = int64_t(std::min<uint64_t>(glyph.uv[2], atlas.width - u0));
   const int64_t h = int64_t(std::min<uint64_t>(glyph.uv[3], atlas.height - v0));
   const int64_t canvas_w = canvas.width;
-  const int64_t canvas_h = std::min<int64_t>(
-      canvas.height, canvas.width ? int64_t(canvas.pixels.size() / canvas.width) : 0);
+  const Rect part = drawable_part(canvas, gx, gy, w * s, h * s);
+  if (part.w <= 0 || part.h <= 0) return;
+  const int64_t x_lo = part.x, x_hi = int64_t(part.x) + part.w;
+  const int64_t y_lo = part.y, y_hi = int64_t(part.y) + part.h;
   int64_t ax0, ax1, ay0, ay1;
-  visible_range(gx, s, w, canvas_w, ax0, ax1);
-  visible_range(gy, s, h, canvas_h, ay0, ay1);
+  visible_range(gx, s, w, x_lo, x_hi, ax0, ax1);
+  visible_range(gy, s, h, y_lo, y_hi, ay0, ay1);
   for (int64_t ay = ay0; ay < ay1; ++ay) {
     const uint8_t* row = atlas.rgba.data() + ((v0 + uint64_t(ay)) * atlas.width + u0) * 4;
     if (s == 1) {
@@ -91,13 +93,13 @@ void draw_glyph(Canvas& canvas, const Font& font, const Glyph& glyph, int64_t gx
       }
       continue;
     }
-    const int64_t y_from = std::max<int64_t>(gy + s * ay, 0);
-    const int64_t y_to = std::min<int64_t>(gy + s * ay + s, canvas_h);
+    const int64_t y_from = std::max<int64_t>(gy + s * ay, y_lo);
+    const int64_t y_to = std::min<int64_t>(gy + s * ay + s, y_hi);
     for (int64_t ax = ax0; ax < ax1; ++ax) {
       const uint8_t* px = row + ax * 4;
       if (px[3] == 0) continue;
-      const int64_t x_from = std::max<int64_t>(gx + s * ax, 0);
-      const int64_t x_to = std::min<int64_t>(gx + s * ax + s, canvas_w);
+      const int64_t x_from = std::max<int64_t>(gx + s * ax, x_lo);
+      const int64_t x_to = std::min<int64_t>(gx + s * ax + s, x_hi);
       for (int64_t y = y_from; y < y_to; ++y) {
         uint32_t* out = canvas.pixels.data() + y * canvas_w;
         for (int64_t x = x_from; x < x_to; ++x)

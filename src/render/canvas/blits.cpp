@@ -186,7 +186,7 @@ void blit(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, float op
           bool additive) {
   if (!well_formed(picture)) return;
   const Box box = clip_rect(canvas, x, y, picture.width, picture.height);
-  if (box.empty() || hidden(canvas, box)) return;
+  if (box.empty() || skipped(canvas, box)) return;
   const size_t v = size_t(int64_t(box.y0) - y), u = size_t(int64_t(box.x0) - x);
   const BlitRows rows{canvas.pixels.data() + size_t(box.y0) * canvas.width + size_t(box.x0),
                       canvas.width,
@@ -206,7 +206,7 @@ void blit_scaled(Canvas& canvas, const Picture& picture, int32_t x, int32_t y, i
   if (picture.width == 0 || picture.height == 0 || w <= 0 || h <= 0) return;
   if (!well_formed(picture)) return;
   const Box box = clip_rect(canvas, x, y, w, h);
-  if (box.empty() || hidden(canvas, box)) return;
+  if (box.empty() || skipped(canvas, box)) return;
   const uint64_t pw = picture.width, tw = uint64_t(w);
   const uint64_t step = pw / tw, step_rest = pw % tw;
   const uint64_t c0 = uint64_t(int64_t(box.x0) - x);

@@ -34,7 +34,24 @@ struct Canvas {
   // the scene): a primitive lying wholly inside may draw nothing. Empty
   // except while a frame's scene is drawn under a sheet.
   Rect hidden;
+  // The part drawing may change: primitives clip to it as to the canvas's
+  // edges, so a frame that changed in one place is redrawn there only. Empty
+  // for the whole canvas.
+  Rect clip;
+  // While measuring, primitives draw nothing and note in `touched` the box
+  // of canvas pixels each would have drawn on.
+  bool measuring = false;
+  Rect touched;
 };
+
+// The smallest rectangle holding both (an empty one holds nothing).
+Rect united(const Rect& a, const Rect& b);
+
+// For drawing outside this module that writes pixels itself (the text): the
+// pixels x <= i < x + w, y <= j < y + h that may be drawn on, as a rectangle;
+// empty when there are none, when they lie wholly in the hidden part, or
+// while measuring (the box is then noted).
+Rect drawable_part(Canvas& canvas, int64_t x, int64_t y, int64_t w, int64_t h);
 
 // A decoded image: straight (not premultiplied) RGBA bytes, row-major.
 struct Picture {

@@ -24,7 +24,7 @@ void fill_run(Canvas& canvas, int32_t row, int32_t first, int32_t last, uint32_t
 
 void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour) {
   const DiscRows disc = disc_rows(canvas, cx, cy, r);
-  if (hidden(canvas, disc.box)) return;
+  if (skipped(canvas, disc.box)) return;
   for (int32_t j = disc.box.y0; j < disc.box.y1; ++j) {
     int32_t first, last;
     if (disc_row_run(disc, j, first, last)) fill_run(canvas, j, first, last, colour);
@@ -33,7 +33,7 @@ void fill_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour) {
 
 void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uint32_t colour) {
   const Box box = round_box(canvas, cx, cy, r, r);
-  if (hidden(canvas, box)) return;
+  if (skipped(canvas, box)) return;
   const float r2 = r * r;
   const float inner = std::fmax(r - thickness, 0.0f);
   const float inner2 = inner * inner;
@@ -62,7 +62,7 @@ void fill_ring(Canvas& canvas, float cx, float cy, float r, float thickness, uin
 
 void fill_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, uint32_t colour) {
   const Box box = round_box(canvas, cx, cy, rx, ry);
-  if (hidden(canvas, box)) return;
+  if (skipped(canvas, box)) return;
   for (int32_t j = box.y0; j < box.y1; ++j) {
     const float qy = centre_offset(j, cy) / ry;
     const float qy2 = qy * qy;
@@ -334,7 +334,7 @@ CANVAS_CLONES void soft_disc_rows(uint32_t* pixels, size_t stride, const Box& bo
 
 // The glow over the part `box` of its own clipped box.
 void glow_in(Canvas& canvas, const Box& box, const Light& light) {
-  if (box.empty() || hidden(canvas, box)) return;
+  if (box.empty() || skipped(canvas, box)) return;
   const float cx = light.cx, cy = light.cy, r = light.r, strength = light.strength;
   if (!(r > 0.0f)) {
     // A radius of zero or less (or NaN) leaves a box of at most one pixel,
@@ -399,13 +399,14 @@ void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint3
 }
 
 void soft_disc(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
-  const int64_t left = std::max(trunc_i32(cx - r), 0);
-  const int64_t right = std::min<int64_t>(trunc_i32(cx + r), canvas.width);
-  const int64_t top = std::max(trunc_i32(cy - r), 0);
-  const int64_t bottom = std::min<int64_t>(trunc_i32(cy + r), usable_height(canvas));
+  const Box d = drawable(canvas);
+  const int64_t left = std::max(trunc_i32(cx - r), d.x0);
+  const int64_t right = std::min<int64_t>(trunc_i32(cx + r), d.x1);
+  const int64_t top = std::max(trunc_i32(cy - r), d.y0);
+  const int64_t bottom = std::min<int64_t>(trunc_i32(cy + r), d.y1);
   if (left >= right || top >= bottom) return;
   const Box box{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
-  if (hidden(canvas, box)) return;
+  if (skipped(canvas, box)) return;
   soft_disc_rows(canvas.pixels.data(), canvas.width, box, cx, cy, r * r, colour & RGB_MASK,
                  strength);
 }

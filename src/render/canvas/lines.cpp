@@ -82,11 +82,11 @@ void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last
   // The stamps' rows move one way along the line, so its ends bound them.
   const auto top = [&](int64_t s) { return trunc_i32(std::floor(line.y(int32_t(s)) - radius)); };
   const auto bottom = [&](int64_t s) { return trunc_i32(std::ceil(line.y(int32_t(s)) + radius)); };
-  const Box window = clip_inclusive(canvas, 0, std::min(top(first), top(last)), 0,
-                                    std::max(bottom(first), bottom(last)));
-  if (window.empty()) return;
-  const int32_t row0 = window.y0;
-  rows.assign(size_t(window.y1 - row0), Run{1, 0});
+  const Box area = drawable(canvas);
+  const int64_t row0 = std::max<int64_t>(std::min(top(first), top(last)), area.y0);
+  const int64_t row_end = std::min<int64_t>(int64_t(std::max(bottom(first), bottom(last))) + 1, area.y1);
+  if (area.empty() || row0 >= row_end) return;
+  rows.assign(size_t(row_end - row0), Run{1, 0});
   colour &= RGB_MASK;
   uint32_t* const pixels = canvas.pixels.data();
   const size_t stride = canvas.width;
@@ -123,7 +123,7 @@ void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last
       run = {lo, hi};
     }
   }
-  for (size_t r = 0; r < rows.size(); ++r) flush(row0 + int32_t(r), rows[r]);
+  for (size_t r = 0; r < rows.size(); ++r) flush(int32_t(row0 + int64_t(r)), rows[r]);
 }
 
 // Stamps a disc of `radius` (thick) or a single pixel at the truncated point
@@ -131,6 +131,7 @@ void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last
 // skipped up front, so a line to a far-off point costs what its visible part
 // costs; the stamps drawn are exactly the ones the full loop would draw.
 void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, uint32_t colour) {
+  const Box area = drawable(canvas);
   const auto stamp = [&](int32_t s) {
     const float px = line.x(s), py = line.y(s);
     if (thick) {
@@ -138,7 +139,7 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
       return;
     }
     const int32_t i = trunc_i32(px), j = trunc_i32(py);
-    if (i >= 0 && j >= 0 && uint32_t(i) < canvas.width && int64_t(j) < usable_height(canvas)) {
+    if (i >= area.x0 && j >= area.y0 && i < area.x1 && j < area.y1) {
       canvas.pixels[size_t(j) * canvas.width + size_t(i)] = colour & RGB_MASK;
     }
   };
@@ -199,16 +200,18 @@ void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float wid
   const std::optional<Box> reach = float_box(std::fmin(x0, x1), std::fmin(y0, y1),
                                              std::fmax(x0, x1), std::fmax(y0, y1),
                                              (thick ? width / 2.0f : 0.0f) + 2.0f);
-  if (reach && hidden(canvas, *reach)) return;
+  if (reach ? skipped(canvas, *reach) : measured_whole(canvas)) return;
   stamp_along(canvas, stamps_between(x0, y0, x1, y1), thick, width / 2.0f, colour);
 }
 
 namespace {
 
-// Whether a polygon (its crossings rounded, and with `margin` of outline) lies
-// wholly in the canvas's hidden part.
-bool polygon_hidden(const Canvas& canvas, std::span<const PointF> points, float margin) {
-  if (points.empty() || canvas.hidden.w <= 0) return false;
+// Whether a polygon (its crossings rounded, and with `margin` of outline) is
+// to draw nothing: it lies wholly in the canvas's hidden part, or the canvas
+// is being measured (its box is noted).
+bool polygon_skipped(Canvas& canvas, std::span<const PointF> points, float margin) {
+  if (points.empty()) return canvas.measuring;
+  if (canvas.hidden.w <= 0 && !canvas.measuring) return false;
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const PointF& p : points) {
     x0 = std::fmin(x0, p.x);
@@ -217,13 +220,13 @@ bool polygon_hidden(const Canvas& canvas, std::span<const PointF> points, float 
     y1 = std::fmax(y1, p.y);
   }
   const std::optional<Box> reach = float_box(x0, y0, x1, y1, margin);
-  return reach && hidden(canvas, *reach);
+  return reach ? skipped(canvas, *reach) : measured_whole(canvas);
 }
 
 }  // namespace
 
 void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
-  if (polygon_hidden(canvas, points, 1.0f)) return;
+  if (polygon_skipped(canvas, points, 1.0f)) return;
   // Reused from call to call on each thread: after the first polygon of a
   // frame, filling allocates nothing. Holds the rounded crossings of one row;
   // rounding and saturating keep the order of the floats, so sorting the
@@ -235,9 +238,12 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
     min_y = std::fmin(min_y, p.y);
     max_y = std::fmax(max_y, p.y);
   }
-  const int64_t height = usable_height(canvas);
-  const int32_t first_row = trunc_i32(std::fmax(min_y, 0.0f));
-  const int32_t last_row = trunc_i32(std::fmin(max_y, float(height - 1)));
+  const Box area = drawable(canvas);
+  if (area.empty()) return;
+  const int64_t height = area.y1;
+  const int32_t first_row =
+      std::max(trunc_i32(std::fmax(min_y, 0.0f)), area.y0);
+  const int32_t last_row = trunc_i32(std::fmin(max_y, float(usable_height(canvas) - 1)));
   colour &= RGB_MASK;
   const size_t count = points.size();
   for (int64_t j = first_row; j <= last_row && j < height; ++j) {
@@ -254,15 +260,15 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
     std::sort(crossings.begin(), crossings.end());
     uint32_t* row = canvas.pixels.data() + size_t(j) * canvas.width;
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      const int32_t from = std::max(crossings[k], 0);
-      const int32_t to = int32_t(std::min<int64_t>(crossings[k + 1], canvas.width));
+      const int32_t from = std::max(crossings[k], area.x0);
+      const int32_t to = std::min(crossings[k + 1], area.x1);
       if (from < to) fill_span(row + from, size_t(to - from), colour);
     }
   }
 }
 
 void fill_polygon_outlined(Canvas& canvas, std::span<const PointF> points, uint32_t colour) {
-  if (polygon_hidden(canvas, points, 3.0f)) return;
+  if (polygon_skipped(canvas, points, 3.0f)) return;
   fill_polygon(canvas, points, colour);
   const size_t count = points.size();
   for (size_t e = 0; e < count; ++e) {

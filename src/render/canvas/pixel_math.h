@@ -71,13 +71,28 @@ struct Box {
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-// The rectangle x <= column < x + w, y <= row < y + h clipped to the canvas,
-// computed in 64 bits so that far-off rectangles cannot wrap around.
+// The part of the canvas primitives draw on: all of it, or its clip.
+inline Box drawable(const Canvas& canvas) {
+  int64_t x0 = 0, y0 = 0, x1 = canvas.width, y1 = usable_height(canvas);
+  const Rect& c = canvas.clip;
+  if (c.w > 0 && c.h > 0) {
+    x0 = std::max<int64_t>(x0, c.x);
+    y0 = std::max<int64_t>(y0, c.y);
+    x1 = std::min<int64_t>(x1, int64_t(c.x) + c.w);
+    y1 = std::min<int64_t>(y1, int64_t(c.y) + c.h);
+  }
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
+}
+
+// The rectangle x <= column < x + w, y <= row < y + h clipped to the drawable
+// part, computed in 64 bits so that far-off rectangles cannot wrap around.
 inline Box clip_rect(const Canvas& canvas, int64_t x, int64_t y, int64_t w, int64_t h) {
-  const int64_t x0 = std::max<int64_t>(x, 0);
-  const int64_t y0 = std::max<int64_t>(y, 0);
-  const int64_t x1 = std::min<int64_t>(x + w, canvas.width);
-  const int64_t y1 = std::min<int64_t>(y + h, usable_height(canvas));
+  const Box d = drawable(canvas);
+  const int64_t x0 = std::max<int64_t>(x, d.x0);
+  const int64_t y0 = std::max<int64_t>(y, d.y0);
+  const int64_t x1 = std::min<int64_t>(x + w, d.x1);
+  const int64_t y1 = std::min<int64_t>(y + h, d.y1);
   if (x0 >= x1 || y0 >= y1) return {};
   return {int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
 }
@@ -88,6 +103,25 @@ inline bool hidden(const Canvas& canvas, const Box& box) {
   const Rect& h = canvas.hidden;
   return h.w > 0 && h.h > 0 && box.x0 >= h.x && box.y0 >= h.y &&
          int64_t(box.x1) <= int64_t(h.x) + h.w && int64_t(box.y1) <= int64_t(h.y) + h.h;
+}
+
+// Notes a box (clipped here to the canvas) as touched by a measured primitive.
+void note_touched(Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+
+// For a primitive whose box is not known (its points are not finite): while
+// measuring, notes the whole canvas and says so.
+inline bool measured_whole(Canvas& canvas) {
+  if (canvas.measuring) note_touched(canvas, 0, 0, canvas.width, usable_height(canvas));
+  return canvas.measuring;
+}
+
+// Whether a primitive with this clipped box is to draw nothing: it lies wholly
+// in the hidden part, or the canvas is being measured (the box is noted).
+inline bool skipped(Canvas& canvas, const Box& box) {
+  if (hidden(canvas, box)) return true;
+  if (!canvas.measuring) return false;
+  note_touched(canvas, box.x0, box.y0, box.x1, box.y1);
+  return true;
 }
 
 // The box x0 - margin .. x1 + margin of a set of float coordinates (floors

@@ -9,7 +9,10 @@ using namespace canvas_detail;
 namespace {
 
 uint32_t* pixel_at(Canvas& canvas, int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || uint32_t(x) >= canvas.width || int64_t(y) >= usable_height(canvas)) {
+  const Box d = drawable(canvas);
+  if (x < d.x0 || y < d.y0 || x >= d.x1 || y >= d.y1) return nullptr;
+  if (canvas.measuring) {
+    note_touched(canvas, x, y, int64_t(x) + 1, int64_t(y) + 1);
     return nullptr;
   }
   return canvas.pixels.data() + size_t(y) * canvas.width + size_t(x);

@@ -54,7 +54,7 @@ int32_t narrow(int64_t v) {
 
 void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   const Box box = clip_rect(canvas, x, y, w, h);
-  if (box.empty() || hidden(canvas, box)) return;
+  if (box.empty() || skipped(canvas, box)) return;
   fill_rows(rows_of(canvas, box), colour & RGB_MASK);
 }
 
@@ -171,7 +171,7 @@ void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
     return;
   }
   const Box box = clip_rect(canvas, x, y, w, h);
-  if (box.empty() || hidden(canvas, box)) return;
+  if (box.empty() || skipped(canvas, box)) return;
   const Rows rows = rows_of(canvas, box);
   LinearBlend fits[3];
   const bool linear =
