@@ -86,6 +86,8 @@ int run_entry(std::span<const std::string> args) {
   session->render.fonts = load_fonts(delivery);
   session->render.pictures = load_pictures(delivery);
   session->render.licence_notice = find_licence_notice(game_folder);
+  // The loop's canvas keeps each frame until the next: only what changed is redrawn.
+  session->render.kept.redraw_changes = true;
   clock.mark(StartupStage::Pictures);
 
   // 8. Sound: the loading thread decodes the catalogue while the rest starts.

@@ -153,7 +153,7 @@ void run_frame_loop(PlatformWindow& window, GameSession& session) {
     const auto now_ms = uint64_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(now - loop_start).count());
     if (step_frame(session, input, now_ms) == FrameEnd::Quit) return;
-    if (!present(window, session.canvas)) return;
+    if (!present(window, session.canvas, &session.render.kept.changed)) return;
 
     std::this_thread::sleep_until(pacing_point + FRAME_PERIOD);
     pacing_point = Clock::now();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -74,12 +75,12 @@ SDL_Rect surface_rect(const PixelBox& box, const Placement& placement, const SDL
 // (the whole picture every time, to keep that rare case simple).
 std::optional<PixelBox> copy_to_surface(PlatformWindow& w, const Canvas& canvas,
                                         SDL_Surface& surface, const Placement& placement,
-                                        bool repaint) {
+                                        bool repaint, const PixelBox& within) {
   if (surface.format->format == SDL_PIXELFORMAT_XRGB8888) {
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
     const PixelTarget pixels{static_cast<uint32_t*>(surface.pixels), uint32_t(surface.w),
                              uint32_t(surface.h), size_t(surface.pitch)};
-    const PixelBox box = update_picture(w.shown, canvas, pixels, placement, repaint);
+    const PixelBox box = update_picture(w.shown, canvas, pixels, placement, repaint, within);
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     return box;
   }
@@ -100,24 +101,43 @@ std::optional<PixelBox> copy_to_surface(PlatformWindow& w, const Canvas& canvas,
   return PixelBox{0, 0, canvas.width, canvas.height};
 }
 
+PixelBox pixel_box(const Rect& r) {
+  const auto at = [](int64_t v) { return uint32_t(std::max<int64_t>(v, 0)); };
+  return {at(r.x), at(r.y), at(int64_t(r.x) + r.w), at(int64_t(r.y) + r.h)};
+}
+
 // Puts the canvas on screen. A new, resized or uncovered surface gets its bars
 // and the whole picture; otherwise only the pixels that changed since the
-// last present are copied and sent, and a frame like the last sends nothing.
-bool show_canvas(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface) {
+// last present are copied and sent, looked for only in the parts `changed`
+// names (all of the canvas without it), and a frame like the last sends nothing.
+bool show_canvas(PlatformWindow& w, const Canvas& canvas, SDL_Surface& surface,
+                 const Patches* changed) {
   const Placement placement = place_picture(surface.w, surface.h, canvas.width, canvas.height);
   const bool repaint = w.repaint_all || &surface != w.painted_surface || placement != w.placement;
-  const std::optional<PixelBox> box = copy_to_surface(w, canvas, surface, placement, repaint);
-  if (!box) {
-    w.repaint_all = true;  // what the surface holds is no longer known
-    return false;
+  std::array<PixelBox, Patches::MOST> parts;
+  size_t part_count = 0;
+  if (repaint || changed == nullptr || surface.format->format != SDL_PIXELFORMAT_XRGB8888) {
+    parts[part_count++] = WHOLE_CANVAS;
+  } else {
+    for (const Rect& r : changed->parts()) parts[part_count++] = pixel_box(r);
+  }
+  std::array<SDL_Rect, Patches::MOST> sent;
+  int sent_count = 0;
+  for (size_t i = 0; i < part_count; ++i) {
+    const std::optional<PixelBox> box =
+        copy_to_surface(w, canvas, surface, placement, repaint, parts[i]);
+    if (!box) {
+      w.repaint_all = true;  // what the surface holds is no longer known
+      return false;
+    }
+    if (!box->empty()) sent[size_t(sent_count++)] = surface_rect(*box, placement, surface);
   }
   w.placement = placement;
   w.painted_surface = &surface;
   w.repaint_all = false;
   if (repaint) return SDL_UpdateWindowSurface(w.window) == 0;
-  if (box->empty()) return true;
-  const SDL_Rect rect = surface_rect(*box, placement, surface);
-  return SDL_UpdateWindowSurfaceRects(w.window, &rect, 1) == 0;
+  if (sent_count == 0) return true;
+  return SDL_UpdateWindowSurfaceRects(w.window, sent.data(), sent_count) == 0;
 }
 
 // F11, or Alt with either Return key: the window's own, never the game's.
@@ -220,9 +240,9 @@ WindowHandle open_window(const std::string& title, int32_t width, int32_t height
   return handle;
 }
 
-bool present(PlatformWindow& w, const Canvas& canvas) {
+bool present(PlatformWindow& w, const Canvas& canvas, const Patches* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-  const bool shown = surface != nullptr && show_canvas(w, canvas, *surface);
+  const bool shown = surface != nullptr && show_canvas(w, canvas, *surface, changed);
   pump_events(w);
   return shown;
 }

@@ -49,8 +49,10 @@ Placement picture_placement(const PlatformWindow& window);
 // Shows the canvas at the largest whole-number scale that fits the client area,
 // each pixel as a crisp block, centred between black bars; then processes
 // pending window messages (the fullscreen keys among them) and refreshes the
-// input state. False when the picture could not be shown.
-bool present(PlatformWindow& window, const Canvas& canvas);
+// input state. `changed`, when given, names the only parts of the canvas that
+// may differ from the frame presented before. False when the picture could
+// not be shown.
+bool present(PlatformWindow& window, const Canvas& canvas, const Patches* changed = nullptr);
 
 void set_title(PlatformWindow& window, const std::string& title);
 bool window_open(const PlatformWindow& window);

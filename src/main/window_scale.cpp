@@ -156,31 +156,36 @@ void paint_bars(const PixelTarget& target, const Placement& placement, uint32_t 
   }
 }
 
-PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas) {
+PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas, const PixelBox& within) {
   if (shown.pixels == nullptr) return {};
-  const uint32_t width = std::min(canvas.width, shown.width);
-  const uint32_t height = std::min(canvas.height, shown.height);
-  PixelBox box{width, height, 0, 0};
+  const uint32_t right = std::min({canvas.width, shown.width, within.right});
+  const uint32_t bottom = std::min({canvas.height, shown.height, within.bottom});
+  const uint32_t left = within.left;
+  if (left >= right || within.top >= bottom) return {};
+  const uint32_t width = right - left;
+  PixelBox box{right, bottom, 0, 0};
   const size_t row_bytes = size_t(width) * sizeof(uint32_t);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t* now = canvas.pixels.data() + size_t(y) * canvas.width;
-    uint32_t* before = target_row(shown, y);
+  for (uint32_t y = within.top; y < bottom; ++y) {
+    const uint32_t* now = canvas.pixels.data() + size_t(y) * canvas.width + left;
+    uint32_t* before = target_row(shown, y) + left;
     if (std::memcmp(now, before, row_bytes) == 0) continue;
     const auto [first, end] = differing_span(now, before, width);
-    box = {std::min(box.left, first), std::min(box.top, y), std::max(box.right, end), y + 1};
+    box = {std::min(box.left, left + first), std::min(box.top, y), std::max(box.right, left + end),
+           y + 1};
     std::memcpy(before + first, now + first, size_t(end - first) * sizeof(uint32_t));
   }
   return box.empty() ? PixelBox{} : box;
 }
 
 PixelBox update_picture(ShownPicture& shown, const Canvas& canvas, const PixelTarget& window,
-                        const Placement& placement, bool repaint) {
+                        const Placement& placement, bool repaint, const PixelBox& within) {
   const uint8_t scale = placement.scale;
   const PixelTarget picture = sub_target(window, uint32_t(placement.x), uint32_t(placement.y));
-  if (scale == 1 && !repaint) return take_changes(picture, canvas);
+  if (scale == 1 && !repaint) return take_changes(picture, canvas, within);
   if (scale > 1 && !repaint && shown.copy.size() == canvas.pixels.size()) {
     const PixelBox box = take_changes(
-        {shown.copy.data(), canvas.width, canvas.height, canvas.width * sizeof(uint32_t)}, canvas);
+        {shown.copy.data(), canvas.width, canvas.height, canvas.width * sizeof(uint32_t)}, canvas,
+        within);
     if (!box.empty())
       copy_scaled(canvas, box, scale, sub_target(picture, box.left * scale, box.top * scale));
     return box;

@@ -69,11 +69,16 @@ struct PixelBox {
   bool operator==(const PixelBox&) const = default;
 };
 
+// Every pixel of a canvas.
+constexpr PixelBox WHOLE_CANVAS{0, 0, UINT32_MAX, UINT32_MAX};
+
 // Brings `shown`, canvas-sized pixels that hold the picture as last shown,
-// up to the canvas: only the spans of rows that differ are written. Returns
-// the smallest box holding every pixel that changed (empty when none did). A
-// `shown` smaller than the canvas is compared where it reaches.
-PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas);
+// up to the canvas within `within` (the only part that may have changed):
+// only the spans of rows that differ are written. Returns the smallest box
+// holding every pixel that changed (empty when none did). A `shown` smaller
+// than the canvas is compared where it reaches.
+PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas,
+                      const PixelBox& within = WHOLE_CANVAS);
 
 // The picture a window showed last. At scale 1 the window's own pixels are
 // that picture; scaled up, a copy of the canvas is kept beside them.
@@ -85,9 +90,12 @@ struct ShownPicture {
 // up to the canvas, copying only what changed since the last present: on a
 // still title that is a flickering lamp, not 2 MB (8 MB at scale 2) of
 // pixels. With `repaint` (a new or resized surface), paints the bars and the
-// whole picture instead. Returns the canvas box that was copied.
+// whole picture instead. Only `within` is compared: the part of the canvas
+// that may have changed since the last present. Returns the canvas box that
+// was copied.
 PixelBox update_picture(ShownPicture& shown, const Canvas& canvas, const PixelTarget& window,
-                        const Placement& placement, bool repaint);
+                        const Placement& placement, bool repaint,
+                        const PixelBox& within = WHOLE_CANVAS);
 
 // Copies every canvas pixel to a scale x scale block of the target (1 <= scale
 // <= MAX_PICTURE_SCALE), top-left aligned, with no smoothing. A target smaller

@@ -179,6 +179,20 @@ void draw_frame(RenderState& state, Canvas& canvas, const Show& show, const Menu
 void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
                    const GestureState& gesture, uint64_t now_ms, std::span<const uint32_t> cues) {
   observe_cues(state, show, now_ms, cues);
-  draw_frame(state, canvas, show, menu, gesture, now_ms);
-  finish_kept_frame(state.kept);
+  KeptLayers& kept = state.kept;
+  if (!kept.enabled || !kept.redraw_changes) {
+    kept.measured_before = false;
+    kept.changed = {};
+    kept.changed.add({0, 0, int32_t(canvas.width), int32_t(canvas.height)});
+    draw_frame(state, canvas, show, menu, gesture, now_ms);
+  } else {
+    begin_measuring(kept, canvas);
+    draw_frame(state, canvas, show, menu, gesture, now_ms);
+    for (const Rect& part : end_measuring(kept, canvas).parts()) {
+      canvas.clip = part;
+      draw_frame(state, canvas, show, menu, gesture, now_ms);
+    }
+    canvas.clip = {};
+  }
+  finish_kept_frame(kept);
 }

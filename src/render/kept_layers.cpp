@@ -153,6 +153,7 @@ void capture(CaptureScratch& scratch, const Canvas& canvas, LayerDrawing draw,
   }
   painted.beneath.resize(blended.count);
   painted.blended.resize(blended.count);
+  painted.noted_count = 0;
   find_fills(scratch, painted);
 }
 
@@ -165,90 +166,191 @@ void draw_unhidden(Canvas& canvas, LayerDrawing draw) {
   canvas.hidden = hidden;
 }
 
-// Draws the layer on the frame, keeping what lay beneath its blended pixels
-// and what they became.
-void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing draw) {
-  uint32_t* pixels = canvas.pixels.data();
-  for (const PaintedPixels::Run& run : painted.blend_runs) {
-    std::memcpy(painted.beneath.data() + run.from, pixels + run.at, run.length * 4u);
-  }
-  draw_unhidden(canvas, draw);
-  for (const PaintedPixels::Run& run : painted.blend_runs) {
-    std::memcpy(painted.blended.data() + run.from, pixels + run.at, run.length * 4u);
-  }
-}
-
-// The canvas's covered part, clipped; empty when nothing is covered.
-struct Covered {
+// A part of the canvas as pixel bounds, clipped to it; empty when x0 >= x1.
+struct Bounds {
   uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
   bool holds(uint32_t at, uint32_t width) const {
     const uint32_t x = at % width, y = at / width;
     return x >= x0 && x < x1 && y >= y0 && y < y1;
   }
 };
 
-Covered covered_part(const Rect& covered, const Canvas& canvas) {
+Bounds bounds_of(const Rect& r, const Canvas& canvas) {
   const auto clip = [](int64_t v, uint32_t most) {
     return uint32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
   };
-  const Covered c{clip(covered.x, canvas.width), clip(covered.y, canvas.height),
-                  clip(int64_t(covered.x) + covered.w, canvas.width),
-                  clip(int64_t(covered.y) + covered.h, canvas.height)};
-  if (c.x0 >= c.x1 || c.y0 >= c.y1) return {};
-  return c;
+  const Bounds b{clip(r.x, canvas.width), clip(r.y, canvas.height),
+                 clip(int64_t(r.x) + r.w, canvas.width), clip(int64_t(r.y) + r.h, canvas.height)};
+  return b.empty() ? Bounds{} : b;
 }
 
-// Calls write(from, to) for the canvas pixels from..to-1 of the run at..at+length-1
-// that are not covered.
+Rect whole(const Canvas& canvas) { return {0, 0, int32_t(canvas.width), int32_t(canvas.height)}; }
+
+// The part of the canvas this frame draws on: its clip, or all of it.
+Rect drawn_area(const Canvas& canvas) {
+  return canvas.clip.w > 0 && canvas.clip.h > 0 ? canvas.clip : whole(canvas);
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         int64_t(inner.x) + inner.w <= int64_t(outer.x) + outer.w &&
+         int64_t(inner.y) + inner.h <= int64_t(outer.y) + outer.h;
+}
+
+bool noted_over(const PaintedPixels& painted, const Rect& part) {
+  for (uint8_t i = 0; i < painted.noted_count; ++i) {
+    if (contains(painted.noted[i], part)) return true;
+  }
+  return false;
+}
+
+// Notes that the blends hold this frame's pixels over `part`. Only whole
+// parts are remembered, never their unions: pixels between two parts were
+// noted in no frame.
+void note_part(PaintedPixels& painted, const Rect& part) {
+  auto& noted = painted.noted;
+  uint8_t& count = painted.noted_count;
+  uint8_t kept = 0;
+  for (uint8_t i = 0; i < count; ++i) {
+    if (!contains(part, noted[i])) noted[kept++] = noted[i];
+  }
+  count = kept;
+  if (count == noted.size()) {
+    std::move(noted.begin() + 1, noted.end(), noted.begin());
+    --count;
+  }
+  noted[count++] = part;
+}
+
+// Calls write(from, to) for the canvas pixels from..to-1 of the run
+// at..at+length-1 that lie in `area` and not in `covered`.
 template <typename Write>
-void uncovered(uint32_t at, uint32_t length, uint32_t width, const Covered& covered, Write write) {
-  if (covered.x0 >= covered.x1) {
-    write(at, at + length);
+void parts_of(uint32_t at, uint32_t length, uint32_t width, const Bounds& area,
+              const Bounds& covered, Write write) {
+  const uint32_t end = at + length;
+  const bool all = area.x0 == 0 && area.y0 == 0 && area.x1 == width && covered.empty();
+  if (all && end <= area.y1 * width) {
+    write(at, end);
     return;
   }
-  const uint32_t end = at + length;
   for (uint32_t pos = at; pos < end;) {
-    const uint32_t y = pos / width;
-    const uint32_t row_end = std::min(end, (y + 1) * width);
-    if (y < covered.y0 || y >= covered.y1) {
-      write(pos, row_end);
-    } else {
-      const uint32_t cut = std::min(row_end, y * width + covered.x0);
-      const uint32_t resume = std::max(pos, y * width + covered.x1);
-      if (pos < cut) write(pos, cut);
-      if (resume < row_end) write(resume, row_end);
-    }
+    const uint32_t y = pos / width, row = y * width;
+    const uint32_t row_end = std::min(end, row + width);
+    const uint32_t from = std::max(pos, row + area.x0), to = std::min(row_end, row + area.x1);
     pos = row_end;
+    if (y < area.y0 || y >= area.y1 || from >= to) continue;
+    if (y < covered.y0 || y >= covered.y1) {
+      write(from, to);
+      continue;
+    }
+    const uint32_t cut = std::min(to, row + covered.x0);
+    const uint32_t resume = std::max(from, row + covered.x1);
+    if (from < cut) write(from, cut);
+    if (resume < to) write(resume, to);
   }
 }
 
-// Copies the layer back; false (touching nothing) when something new lies
-// beneath a blended pixel. What is covered is left as it is.
-bool copy_back(const PaintedPixels& painted, Canvas& canvas, const Covered& covered) {
+// Calls each(run) for the runs (in canvas order) that may reach the rows of `area`.
+template <typename Each>
+void runs_in_rows(const std::vector<PaintedPixels::Run>& runs, const Bounds& area,
+                  uint32_t width, Each each) {
+  const uint32_t first = area.y0 * width, last = area.y1 * width;
+  auto it = std::partition_point(runs.begin(), runs.end(), [&](const PaintedPixels::Run& run) {
+    return run.at + run.length <= first;
+  });
+  for (; it != runs.end() && it->at < last; ++it) each(*it);
+}
+
+// Draws the layer on the frame, keeping what lay beneath its blended pixels
+// in the part drawn and what they became.
+void draw_and_note_blends(PaintedPixels& painted, Canvas& canvas, LayerDrawing draw) {
+  uint32_t* pixels = canvas.pixels.data();
+  const uint32_t width = canvas.width;
+  const Rect drawn = drawn_area(canvas);
+  const Bounds area = bounds_of(drawn, canvas);
+  const auto note = [&](std::vector<uint32_t>& notes) {
+    runs_in_rows(painted.blend_runs, area, width, [&](const PaintedPixels::Run& run) {
+      parts_of(run.at, run.length, width, area, {}, [&](uint32_t from, uint32_t to) {
+        std::memcpy(notes.data() + run.from + (from - run.at), pixels + from, (to - from) * 4u);
+      });
+    });
+  };
+  note(painted.beneath);
+  draw_unhidden(canvas, draw);
+  note(painted.blended);
+  note_part(painted, drawn);
+}
+
+enum class CopyBack : uint8_t {
+  Copied,
+  Changed,  // something new lies beneath a blended pixel
+  Unnoted,  // the blends were not noted where this frame draws
+};
+
+// Copies the layer back into the part of the canvas drawn, touching nothing
+// unless it is Copied. What is covered is left as it is.
+CopyBack copy_back(const PaintedPixels& painted, Canvas& canvas, const Bounds& covered) {
   uint32_t* out = canvas.pixels.data();
   const uint32_t width = canvas.width;
-  for (const PaintedPixels::Run& run : painted.blend_runs) {
-    const uint32_t* beneath = painted.beneath.data() + run.from;
-    if (std::memcmp(out + run.at, beneath, run.length * 4u) == 0) continue;
-    for (uint32_t k = 0; k < run.length; ++k) {
-      if (out[run.at + k] != beneath[k] && !covered.holds(run.at + k, width)) return false;
-    }
-  }
-  for (const PaintedPixels::Run& run : painted.blend_runs) {
-    std::memcpy(out + run.at, painted.blended.data() + run.from, run.length * 4u);
-  }
-  for (const PaintedPixels::Run& fill : painted.fills) {
-    uncovered(fill.at, fill.length, width, covered,
-              [&](uint32_t from, uint32_t to) { std::fill(out + from, out + to, fill.from); });
-  }
-  const uint32_t* colours = painted.colours.data();
-  for (const PaintedPixels::Run& run : painted.runs) {
-    uncovered(run.at, run.length, width, covered, [&](uint32_t from, uint32_t to) {
-      std::memcpy(out + from, colours + run.from + (from - run.at), size_t(to - from) * 4);
+  const Rect drawn = drawn_area(canvas);
+  const Bounds area = bounds_of(drawn, canvas);
+  if (!painted.blend_runs.empty() && !noted_over(painted, drawn)) return CopyBack::Unnoted;
+  bool changed = false;
+  runs_in_rows(painted.blend_runs, area, width, [&](const PaintedPixels::Run& run) {
+    if (changed) return;
+    const uint32_t* beneath = painted.beneath.data() + run.from - run.at;
+    parts_of(run.at, run.length, width, area, {}, [&](uint32_t from, uint32_t to) {
+      if (changed || std::memcmp(out + from, beneath + from, (to - from) * 4u) == 0) return;
+      for (uint32_t i = from; i < to; ++i) {
+        if (out[i] != beneath[i] && !covered.holds(i, width)) changed = true;
+      }
     });
+  });
+  if (changed) return CopyBack::Changed;
+  runs_in_rows(painted.blend_runs, area, width, [&](const PaintedPixels::Run& run) {
+    const uint32_t* blended = painted.blended.data() + run.from - run.at;
+    parts_of(run.at, run.length, width, area, {}, [&](uint32_t from, uint32_t to) {
+      std::memcpy(out + from, blended + from, (to - from) * 4u);
+    });
+  });
+  runs_in_rows(painted.fills, area, width, [&](const PaintedPixels::Run& fill) {
+    parts_of(fill.at, fill.length, width, area, covered,
+             [&](uint32_t from, uint32_t to) { fill_pixels(out + from, to - from, fill.from); });
+  });
+  runs_in_rows(painted.runs, area, width, [&](const PaintedPixels::Run& run) {
+    const uint32_t* colours = painted.colours.data() + run.from - run.at;
+    parts_of(run.at, run.length, width, area, covered, [&](uint32_t from, uint32_t to) {
+      std::memcpy(out + from, colours + from, size_t(to - from) * 4);
+    });
+  });
+  return CopyBack::Copied;
+}
+
+// Notes where a layer draws this frame, measuring its drawing unless its
+// inputs held since the frame before; a layer with new inputs (or newly
+// drawn) changes where it draws now and where it drew.
+void measure_layer(KeptLayers& kept, DrawnPlace& place, Canvas& canvas, bool same,
+                   LayerDrawing draw) {
+  const bool before = place.drawn_in != 0 && place.drawn_in + 1 == kept.frame;
+  if (place.measured_in == kept.frame) {
+    // Drawn twice in a frame: nothing is known of where.
+    kept.layer_changes.add(whole(canvas));
+    return;
   }
-  return true;
+  place.measured_in = kept.frame;
+  if (before && same) {
+    place.next = place.box;
+    return;
+  }
+  const Patches live = canvas.touched;
+  canvas.touched = {};
+  draw(canvas);
+  place.next = canvas.touched;
+  canvas.touched = live;
+  kept.layer_changes.add_all(place.next);
+  if (before) kept.layer_changes.add_all(place.box);
 }
 
 }  // namespace
@@ -299,6 +401,10 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
   KeptLayer& layer = kept.layers[size_t(id)];
   const bool same = layer.seen && layer.key == key && layer.painted.width == canvas.width &&
                     layer.painted.height == canvas.height;
+  if (canvas.measuring) {
+    measure_layer(kept, layer.place, canvas, same, draw);
+    return;
+  }
   if (!same) {
     // A new key: drawn plainly, and kept once it has held long enough.
     if (layer.state == KeptLayer::State::Kept && layer.copies < WASTED) {
@@ -334,10 +440,16 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
       draw_and_note_blends(layer.painted, canvas, draw);
       return;
     case KeptLayer::State::Kept:
-      if (copy_back(layer.painted, canvas, covered_part(kept.covered, canvas))) {
-        layer.misses = 0;
-        ++layer.copies;
-        return;
+      switch (copy_back(layer.painted, canvas, bounds_of(kept.covered, canvas))) {
+        case CopyBack::Copied:
+          layer.misses = 0;
+          ++layer.copies;
+          return;
+        case CopyBack::Unnoted:
+          draw_and_note_blends(layer.painted, canvas, draw);
+          return;
+        case CopyBack::Changed:
+          break;
       }
       // Something new beneath a blend: drawn, and noted afresh.
       if (++layer.misses >= MOST_MISSES) {
@@ -359,6 +471,64 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
       draw(canvas);
       return;
   }
+}
+
+void draw_keyed(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey& key,
+                LayerDrawing draw) {
+  KeptLayer& layer = kept.layers[size_t(id)];
+  if (!canvas.measuring) {
+    draw(canvas);
+    return;
+  }
+  measure_layer(kept, layer.place, canvas, layer.seen && layer.key == key, draw);
+  layer.key = key;
+  layer.seen = true;
+}
+
+namespace {
+
+// A layer drawn the frame before and not this one changes where it drew; one
+// measured this frame has drawn where it draws now.
+void settle_place(KeptLayers& kept, DrawnPlace& place) {
+  if (place.measured_in == kept.frame) {
+    place.box = place.next;
+    place.drawn_in = kept.frame;
+  } else if (place.drawn_in != 0 && place.drawn_in + 1 == kept.frame) {
+    kept.layer_changes.add_all(place.box);
+  }
+}
+
+// Redrawing a part this large costs about what redrawing the whole does.
+constexpr int64_t MOST_PARTIAL_PER_MILLE = 600;
+
+}  // namespace
+
+void begin_measuring(KeptLayers& kept, Canvas& canvas) {
+  ++kept.frame;
+  kept.layer_changes = {};
+  canvas.clip = {};
+  canvas.touched = {};
+  canvas.measuring = true;
+}
+
+const Patches& end_measuring(KeptLayers& kept, Canvas& canvas) {
+  canvas.measuring = false;
+  for (KeptLayer& layer : kept.layers) settle_place(kept, layer.place);
+  for (KeptLights& lights : kept.lights) settle_place(kept, lights.place);
+  Patches change = kept.layer_changes;
+  change.add_all(canvas.touched);
+  change.add_all(kept.live_before);
+  kept.live_before = canvas.touched;
+  const bool known = kept.measured_before && kept.canvas_seen == canvas.pixels.data();
+  kept.measured_before = true;
+  kept.canvas_seen = canvas.pixels.data();
+  const int64_t area = int64_t(canvas.width) * canvas.height;
+  if (!known || change.area() * 1000 > area * MOST_PARTIAL_PER_MILLE) {
+    change = {};
+    change.add(whole(canvas));
+  }
+  kept.changed = change;
+  return kept.changed;
 }
 
 void finish_kept_frame(KeptLayers& kept) {
@@ -437,11 +607,23 @@ void light_row(KeptLights& memo, Canvas& canvas, std::span<const SteadyLight> li
 
 void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
                       std::span<const SteadyLight> lights) {
+  auto plain = [&](Canvas& c) {
+    for (const SteadyLight& l : lights) glow(c, l.cx, l.cy, l.r, l.colour, l.strength);
+  };
   if (!kept.enabled) {
-    for (const SteadyLight& l : lights) glow(canvas, l.cx, l.cy, l.r, l.colour, l.strength);
+    plain(canvas);
     return;
   }
   KeptLights& memo = kept.lights[size_t(id)];
+  if (canvas.measuring) {
+    measure_layer(kept, memo.place, canvas, true, LayerDrawing(plain));
+    return;
+  }
+  if (canvas.clip.w > 0) {
+    // A part of the frame: the notes are of whole rows.
+    plain(canvas);
+    return;
+  }
   if (memo.boxes.size() != lights.size() || memo.width != canvas.width ||
       memo.height != canvas.height) {
     lay_out_lights(memo, canvas, lights);

@@ -84,8 +84,22 @@ struct PaintedPixels {
   std::vector<Run> blend_runs;
   std::vector<uint32_t> beneath;
   std::vector<uint32_t> blended;
+  // Where beneath and blended hold pixels of one frame: the parts of the
+  // frames drawn since the capture, the latest last (a part drawn again
+  // moves to the end, the earliest is forgotten when there is no room).
+  std::array<Rect, 4> noted;
+  uint8_t noted_count = 0;
   uint32_t width = 0;  // the canvas they were painted on
   uint32_t height = 0;
+};
+
+// Where a layer drew in the frames it was drawn in, for finding the part of
+// a frame that changed: a layer whose inputs held changed nothing by itself.
+struct DrawnPlace {
+  Patches box;   // what it drew on with its inputs of the frame drawn_in
+  Patches next;  // what it draws on this frame
+  uint32_t drawn_in = 0;  // the frame it was last drawn in (0: none yet)
+  uint32_t measured_in = 0;
 };
 
 // Every layer that is kept, one slot each. A layer drawn in pieces (around the
@@ -114,8 +128,12 @@ enum class KeptLayerId : uint8_t {
   EndingSheet,
   EndingButton,
   Credits,
+  // Drawn every frame, but keyed: while their inputs hold they change no pixel
+  // by themselves.
+  CellarRoom,
+  SheetDarkening,
 };
-constexpr size_t KEPT_LAYER_COUNT = size_t(KeptLayerId::Credits) + 1;
+constexpr size_t KEPT_LAYER_COUNT = size_t(KeptLayerId::SheetDarkening) + 1;
 
 struct KeptLayer {
   enum class State : uint8_t {
@@ -134,6 +152,7 @@ struct KeptLayer {
   uint8_t misses = 0;    // frames running that found something new beneath a blend
   uint32_t copies = 0;   // frames the capture has served
   PaintedPixels painted;
+  DrawnPlace place;
 };
 
 // A light whose place, size, colour and strength never change.
@@ -158,6 +177,7 @@ struct KeptLights {
   std::vector<uint8_t> row_noted, noted;  // which of them hold a frame's pixels
   uint32_t width = 0;                     // the canvas they were noted on
   uint32_t height = 0;
+  DrawnPlace place;
 };
 
 enum class KeptLightsId : uint8_t { Footlights };
@@ -180,6 +200,20 @@ struct CaptureScratch {
 // keeping: the reference the kept frames are tested against.
 struct KeptLayers {
   bool enabled = true;
+  // The canvas holds this state's previous frame and nothing else draws on
+  // it between frames: each frame is first measured (every drawing noting
+  // where it would draw, a kept layer whose inputs held noting nothing) and
+  // then redrawn only within the part that changed.
+  bool redraw_changes = false;
+  // The part of the canvas the latest frame redrew: all of it, or (while
+  // redrawing changes) only what changed, empty when nothing did.
+  Patches changed;
+  // The bookkeeping of redrawing changes.
+  uint32_t frame = 0;
+  bool measured_before = false;  // the frame before was measured on this canvas
+  const uint32_t* canvas_seen = nullptr;
+  Patches layer_changes;  // this frame's layers with new inputs, where they draw and drew
+  Patches live_before;    // what the frame before drew outside any layer
   // The part of this frame the phase's sheet paints over opaquely once the
   // scene is drawn (the title's playbill, the night card, the night-end card,
   // the ending sheet): the scene's lamps and its kept layers leave it be. Set
@@ -217,6 +251,25 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
                Draw&& draw) {
   draw_kept(kept, id, canvas, key, LayerDrawing(draw));
 }
+
+// Draws a layer that is drawn every frame, never kept as pixels, but whose
+// inputs are the key: while they hold it changes nothing by itself.
+void draw_keyed(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey& key,
+                LayerDrawing draw);
+
+template <typename Draw>
+void draw_keyed(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey& key,
+                Draw&& draw) {
+  draw_keyed(kept, id, canvas, key, LayerDrawing(draw));
+}
+
+// Redrawing changes: starts measuring a frame on `canvas`.
+void begin_measuring(KeptLayers& kept, Canvas& canvas);
+
+// Ends the measuring and gives the parts of the canvas to redraw, one at a
+// time: none when nothing changed, the whole canvas when too much did (or
+// nothing is known of the frame before). Sets `changed`.
+const Patches& end_measuring(KeptLayers& kept, Canvas& canvas);
 
 // Called once a frame is drawn: gives back the capture scratch once no layer
 // has been captured for a while (a still title keeps only what it copies).

@@ -21,14 +21,19 @@ void draw_framed_paper(Canvas& canvas, Rect r) {
   outline_rect(canvas, r.x + 12, r.y + 12, r.w - 24, r.h - 24, 1, FRAME_RED);
 }
 
-void darken_around(Canvas& canvas, Rect area, Rect sheet, float alpha) {
-  const int32_t right = sheet.x + sheet.w;
-  const int32_t area_right = area.x + area.w;
-  const int32_t sheet_bottom = sheet.y + sheet.h;
-  blend_rect(canvas, area.x, area.y, area.w, sheet.y - area.y, INK, alpha);
-  blend_rect(canvas, area.x, sheet.y, sheet.x - area.x, sheet.h, INK, alpha);
-  blend_rect(canvas, right, sheet.y, area_right - right, sheet.h, INK, alpha);
-  blend_rect(canvas, area.x, sheet_bottom, area.w, area.y + area.h - sheet_bottom, INK, alpha);
+void darken_around(KeptLayers& kept, Canvas& canvas, Rect area, Rect sheet, float alpha) {
+  LayerKey key;
+  for (const Rect& r : {area, sheet}) key.add(r.x).add(r.y).add(r.w).add(r.h);
+  key.add(alpha);
+  draw_keyed(kept, KeptLayerId::SheetDarkening, canvas, key, [&](Canvas& c) {
+    const int32_t right = sheet.x + sheet.w;
+    const int32_t area_right = area.x + area.w;
+    const int32_t sheet_bottom = sheet.y + sheet.h;
+    blend_rect(c, area.x, area.y, area.w, sheet.y - area.y, INK, alpha);
+    blend_rect(c, area.x, sheet.y, sheet.x - area.x, sheet.h, INK, alpha);
+    blend_rect(c, right, sheet.y, area_right - right, sheet.h, INK, alpha);
+    blend_rect(c, area.x, sheet_bottom, area.w, area.y + area.h - sheet_bottom, INK, alpha);
+  });
 }
 
 void draw_button(const RenderState& state, Canvas& canvas, const GestureState& gesture, Rect rect,

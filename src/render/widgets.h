@@ -6,6 +6,7 @@
 
 #include "render/canvas/canvas.h"
 
+struct KeptLayers;
 struct RenderState;
 struct GestureState;
 
@@ -15,8 +16,9 @@ void draw_framed_paper(Canvas& canvas, Rect rect);
 
 // `area` darkened with ink at `alpha` except under the sheet inside it, which
 // the caller paints over next: the same pixels as darkening all of the area,
-// in fewer writes.
-void darken_around(Canvas& canvas, Rect area, Rect sheet, float alpha);
+// in fewer writes. Keyed by its rectangles: while they hold it changes no
+// pixel by itself.
+void darken_around(KeptLayers& kept, Canvas& canvas, Rect area, Rect sheet, float alpha);
 
 // Whether the pointer lies inside [x, x + w) x [y, y + h), as a button under it does.
 bool pointer_inside(const GestureState& gesture, Rect rect);

@@ -101,7 +101,8 @@ std::optional<FontSet> delivered_fonts() {
   return fonts;
 }
 
-// Two render states fed the same frames: one keeping layers, one drawing
+// Two render states fed the same frames: one keeping layers (and, as the
+// game does, redrawing only what changed in its canvas, or not), one drawing
 // every layer plainly. Every frame of the two must be the same.
 struct TwinFrames {
   RenderState kept;
@@ -114,12 +115,13 @@ struct TwinFrames {
   uint64_t now_ms = 0;
   uint32_t frames = 0;
 
-  TwinFrames(const FontSet& fonts, const PictureSet& pictures) {
+  TwinFrames(const FontSet& fonts, const PictureSet& pictures, bool redraw_changes) {
     for (RenderState* state : {&kept, &plain}) {
       state->fonts = fonts;
       state->pictures = pictures;
     }
     plain.kept.enabled = false;
+    kept.kept.redraw_changes = redraw_changes;
   }
 
   // Changes made to the show as drawn, after each tick (which would undo them).
@@ -352,15 +354,20 @@ void a_week(TwinFrames& t, void (*rigging)(TwinFrames&) = rig_a_trick) {
   t.ticking = true;
 }
 
-TEST(KeptFrames, MatchPlainFramesWithThePixelFont) {
-  TwinFrames twin{FontSet{}, PictureSet{}};
+// Kept layers alone, and with only the changed part of each frame redrawn.
+class KeptFrames : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(RedrawingChanges, KeptFrames, ::testing::Bool());
+
+TEST_P(KeptFrames, MatchPlainFramesWithThePixelFont) {
+  TwinFrames twin{FontSet{}, PictureSet{}, GetParam()};
   a_week(twin);
 }
 
 // Painted pictures, and the fonts and then the pictures changed part way
 // with nothing else changing: what was kept with the first must not outlive it.
-TEST(KeptFrames, MatchPlainFramesWithPicturesAndAFontChange) {
-  TwinFrames twin{soft_fonts(), painted_pictures()};
+TEST_P(KeptFrames, MatchPlainFramesWithPicturesAndAFontChange) {
+  TwinFrames twin{soft_fonts(), painted_pictures(), GetParam()};
   title_and_credits(twin);
   EXPECT_FRAMES(twin, HOLD, [](int) {});
   FontSet other = soft_fonts();
@@ -376,10 +383,10 @@ TEST(KeptFrames, MatchPlainFramesWithPicturesAndAFontChange) {
   a_week(twin);
 }
 
-TEST(KeptFrames, MatchPlainFramesWithTheDeliveredFonts) {
+TEST_P(KeptFrames, MatchPlainFramesWithTheDeliveredFonts) {
   const std::optional<FontSet> fonts = delivered_fonts();
   if (!fonts) GTEST_SKIP() << "no delivered fonts next to the program";
-  TwinFrames twin{*fonts, PictureSet{}};
+  TwinFrames twin{*fonts, PictureSet{}, GetParam()};
   a_week(twin, rig_texts);
 }
 

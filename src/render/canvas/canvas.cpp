@@ -23,6 +23,67 @@ Rect united(const Rect& a, const Rect& b) {
   return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
 }
 
+namespace {
+
+int64_t area_of(const Rect& r) { return int64_t(r.w) * r.h; }
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < int64_t(b.x) + b.w && b.x < int64_t(a.x) + a.w && a.y < int64_t(b.y) + b.h &&
+         b.y < int64_t(a.y) + a.h;
+}
+
+// Two rectangles are kept as one when that adds less than a quarter to what
+// they cover: a redrawn part costs a pass over the whole drawing.
+bool worth_merging(const Rect& a, const Rect& b) {
+  const int64_t both = area_of(a) + area_of(b);
+  return overlap(a, b) || area_of(united(a, b)) * 4 <= both * 5;
+}
+
+}  // namespace
+
+void Patches::add(const Rect& added) {
+  if (added.w <= 0 || added.h <= 0) return;
+  Rect r = added;
+  // Merging may make the rectangle meet others it did not: merge until it meets none.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (uint8_t i = 0; i < count; ++i) {
+      if (!worth_merging(rects[i], r)) continue;
+      r = united(rects[i], r);
+      rects[i] = rects[--count];
+      merged = true;
+      break;
+    }
+  }
+  if (count < MOST) {
+    rects[count++] = r;
+    return;
+  }
+  // No room: merged with the one whose union grows least, then settled again.
+  uint8_t best = 0;
+  int64_t growth = INT64_MAX;
+  for (uint8_t i = 0; i < count; ++i) {
+    const int64_t g = area_of(united(rects[i], r)) - area_of(rects[i]) - area_of(r);
+    if (g < growth) {
+      growth = g;
+      best = i;
+    }
+  }
+  const Rect joined = united(rects[best], r);
+  rects[best] = rects[--count];
+  add(joined);
+}
+
+void Patches::add_all(const Patches& other) {
+  for (const Rect& r : other.parts()) add(r);
+}
+
+int64_t Patches::area() const {
+  int64_t sum = 0;
+  for (const Rect& r : parts()) sum += area_of(r);
+  return sum;
+}
+
 void canvas_detail::note_touched(Canvas& canvas, int64_t x0, int64_t y0, int64_t x1,
                                  int64_t y1) {
   x0 = std::max<int64_t>(x0, 0);
@@ -30,8 +91,7 @@ void canvas_detail::note_touched(Canvas& canvas, int64_t x0, int64_t y0, int64_t
   x1 = std::min<int64_t>(x1, canvas.width);
   y1 = std::min<int64_t>(y1, usable_height(canvas));
   if (x0 >= x1 || y0 >= y1) return;
-  canvas.touched = united(canvas.touched, {int32_t(x0), int32_t(y0), int32_t(x1 - x0),
-                                           int32_t(y1 - y0)});
+  canvas.touched.add({int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)});
 }
 
 Rect drawable_part(Canvas& canvas, int64_t x, int64_t y, int64_t w, int64_t h) {

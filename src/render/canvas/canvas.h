@@ -2,6 +2,8 @@
 // every scene is built from. All primitives clip silently to the canvas.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -24,6 +26,22 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// A part of a canvas as a few rectangles that never overlap: where a frame
+// changed. A rectangle added is merged with those it overlaps, or lies close
+// to, and with the nearest when there is no room left, so each pixel of what
+// was added lies in exactly one rectangle.
+struct Patches {
+  static constexpr size_t MOST = 4;
+  std::array<Rect, MOST> rects;
+  uint8_t count = 0;
+
+  void add(const Rect& r);
+  void add_all(const Patches& other);
+  int64_t area() const;
+  bool empty() const { return count == 0; }
+  std::span<const Rect> parts() const { return {rects.data(), count}; }
+};
+
 // Pixels are 0x00RRGGBB, row-major, top row first. Allocated once, repainted
 // in place every frame.
 struct Canvas {
@@ -41,7 +59,7 @@ struct Canvas {
   // While measuring, primitives draw nothing and note in `touched` the box
   // of canvas pixels each would have drawn on.
   bool measuring = false;
-  Rect touched;
+  Patches touched;
 };
 
 // The smallest rectangle holding both (an empty one holds nothing).
@@ -85,6 +103,10 @@ void put_pixel(Canvas& canvas, int32_t x, int32_t y, uint32_t colour);
 void blend_point(Canvas& canvas, int32_t x, int32_t y, uint32_t colour, float weight);
 
 void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+
+// n pixels of one colour from `out` on, with vector stores: for runs of
+// pixels found outside the primitives (kept layers copied back).
+void fill_pixels(uint32_t* out, size_t n, uint32_t colour);
 void outline_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness,
                   uint32_t colour);
 void draw_panel(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fill);

@@ -111,7 +111,7 @@ inline bool disc_row_run(const DiscRows& d, int32_t j, int32_t& first, int32_t& 
 inline void fill_short(uint32_t* out, size_t n, uint32_t colour) {
   constexpr size_t SHORT = 16;
   if (n > SHORT) {
-    fill_span(out, n, colour);
+    fill_pixels(out, n, colour);
     return;
   }
   for (size_t i = 0; i < n; ++i) out[i] = colour;

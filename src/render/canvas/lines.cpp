@@ -262,7 +262,7 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const int32_t from = std::max(crossings[k], area.x0);
       const int32_t to = std::min(crossings[k + 1], area.x1);
-      if (from < to) fill_span(row + from, size_t(to - from), colour);
+      if (from < to) fill_pixels(row + from, size_t(to - from), colour);
     }
   }
 }

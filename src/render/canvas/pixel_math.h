@@ -145,9 +145,6 @@ inline Box clip_inclusive(const Canvas& canvas, int32_t left, int32_t top, int32
   return clip_rect(canvas, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
 }
 
-// n opaque pixels of one colour (top byte already clear) from out onwards,
-// with vector stores. For spans found one at a time (polygons, discs).
-void fill_span(uint32_t* out, size_t n, uint32_t colour);
 
 // The clipped box as runs of pixels: `count` runs of `span` pixels, `stride`
 // apart. A box of whole canvas rows is one run, so loops over it are straight.

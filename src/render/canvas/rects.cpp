@@ -36,11 +36,6 @@ CANVAS_CLONES void fill_rows(const Rows& rows, uint32_t colour) {
 
 }  // namespace
 
-// A plain function over the file's own clone (see CANVAS_CLONES on calls
-// from other files).
-void canvas_detail::fill_span(uint32_t* out, size_t n, uint32_t colour) {
-  fill_rows({out, n, 1, n}, colour);
-}
 
 namespace {
 
@@ -51,6 +46,12 @@ int32_t narrow(int64_t v) {
 }
 
 }  // namespace
+
+// A plain function over the file's own clone (see CANVAS_CLONES on calls
+// from other files).
+void fill_pixels(uint32_t* out, size_t n, uint32_t colour) {
+  fill_rows({out, n, 1, n}, colour & RGB_MASK);
+}
 
 void fill_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   const Box box = clip_rect(canvas, x, y, w, h);

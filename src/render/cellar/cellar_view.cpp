@@ -230,7 +230,8 @@ void draw_slots(RenderState& state, Canvas& canvas, const Show& show,
 
 void draw_cellar(RenderState& state, Canvas& canvas, const Show& show,
                  const GestureState& gesture) {
-  draw_room(canvas);
+  draw_keyed(state.kept, KeptLayerId::CellarRoom, canvas, LayerKey(),
+             [](Canvas& c) { draw_room(c); });
   draw_lamps(canvas, show.legend, cellar_clock(state), state.kept.covered);
   draw_slots(state, canvas, show, gesture);
   draw_stations(state, canvas, show, gesture);

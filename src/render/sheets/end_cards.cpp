@@ -170,7 +170,7 @@ void draw_night_end(RenderState& state, Canvas& canvas, const Show& show,
                     const GestureState& gesture) {
   const Rect darkened{0, 0, int32_t(CANVAS_WIDTH), int32_t(CANVAS_HEIGHT)};
   if (state.kept.enabled) {
-    darken_around(canvas, darkened, NIGHT_END_CARD, NIGHT_END_DARKENING);
+    darken_around(state.kept, canvas, darkened, NIGHT_END_CARD, NIGHT_END_DARKENING);
   } else {
     blend_rect(canvas, darkened.x, darkened.y, darkened.w, darkened.h, INK, NIGHT_END_DARKENING);
   }

@@ -113,7 +113,7 @@ void draw_title_sheet(RenderState& state, Canvas& canvas, const MenuState& menu,
   if (state.kept.enabled) {
     // The paper, and the credit strip along the bottom, cover the rest.
     if (canvas.height > uint32_t(CREDIT_STRIP_TOP)) darkened.h = CREDIT_STRIP_TOP;
-    darken_around(canvas, darkened, TITLE_PAPER, TITLE_DARKENING);
+    darken_around(state.kept, canvas, darkened, TITLE_PAPER, TITLE_DARKENING);
   } else {
     blend_rect(canvas, darkened.x, darkened.y, darkened.w, darkened.h, INK, TITLE_DARKENING);
   }
