@@ -186,7 +186,9 @@ Bounds bounds_of(const Rect& r, const Canvas& canvas) {
   return b.empty() ? Bounds{} : b;
 }
 
-Rect whole(const Canvas& canvas) { return {0, 0, int32_t(canvas.width), int32_t(canvas.height)}; }
+Rect whole(const Canvas& canvas) {
+  return {0, 0, int32_t(canvas.width), int32_t(canvas.height)};
+}
 
 // The part of the canvas this frame draws on: its clip, or all of it.
 Rect drawn_area(const Canvas& canvas) {
@@ -254,8 +256,8 @@ void parts_of(uint32_t at, uint32_t length, uint32_t width, const Bounds& area,
 
 // Calls each(run) for the runs (in canvas order) that may reach the rows of `area`.
 template <typename Each>
-void runs_in_rows(const std::vector<PaintedPixels::Run>& runs, const Bounds& area,
-                  uint32_t width, Each each) {
+void runs_in_rows(const std::vector<PaintedPixels::Run>& runs, const Bounds& area, uint32_t width,
+                  Each each) {
   const uint32_t first = area.y0 * width, last = area.y1 * width;
   auto it = std::partition_point(runs.begin(), runs.end(), [&](const PaintedPixels::Run& run) {
     return run.at + run.length <= first;

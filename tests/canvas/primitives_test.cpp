@@ -324,11 +324,9 @@ TEST(HiddenPart, OnlyShapesWhollyInsideAreLeftUndrawn) {
       {"rect", [](Canvas& c, float x) { fill_rect(c, int32_t(x), 20, 6, 6, PAINT); }},
       {"disc", [](Canvas& c, float x) { fill_disc(c, x + 3.0f, 23.0f, 3.0f, PAINT); }},
       {"ring", [](Canvas& c, float x) { fill_ring(c, x + 3.0f, 23.0f, 3.0f, 1.0f, PAINT); }},
-      {"ellipse",
-       [](Canvas& c, float x) { fill_ellipse(c, x + 3.0f, 23.0f, 3.0f, 2.0f, PAINT); }},
+      {"ellipse", [](Canvas& c, float x) { fill_ellipse(c, x + 3.0f, 23.0f, 3.0f, 2.0f, PAINT); }},
       {"glow", [](Canvas& c, float x) { glow(c, x + 3.0f, 23.0f, 3.0f, PAINT, 1.0f); }},
-      {"soft disc",
-       [](Canvas& c, float x) { soft_disc(c, x + 3.0f, 23.0f, 3.0f, PAINT, 1.0f); }},
+      {"soft disc", [](Canvas& c, float x) { soft_disc(c, x + 3.0f, 23.0f, 3.0f, PAINT, 1.0f); }},
       {"blend", [](Canvas& c, float x) { blend_rect(c, int32_t(x), 20, 6, 6, PAINT, 0.5f); }},
       {"thin line",
        [](Canvas& c, float x) { draw_line(c, x, 22.5f, x + 5.0f, 22.5f, 1.0f, PAINT); }},
@@ -360,6 +358,127 @@ TEST(HiddenPart, OnlyShapesWhollyInsideAreLeftUndrawn) {
   EXPECT_EQ(count_of(canvas, 0), canvas.pixels.size());
   blit(canvas, square, 8, 20, 1.0f, false);
   EXPECT_EQ(count_of(canvas, 0x0A141E), 36u);
+}
+
+// A background every blend and blit shows through.
+Canvas patterned(uint32_t w, uint32_t h) {
+  Canvas canvas = make_canvas(w, h);
+  for (size_t i = 0; i < canvas.pixels.size(); ++i)
+    canvas.pixels[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+  return canvas;
+}
+
+bool inside_any(const Patches& patches, uint32_t x, uint32_t y) {
+  for (const Rect& r : patches.parts()) {
+    if (int64_t(x) >= r.x && int64_t(x) < int64_t(r.x) + r.w && int64_t(y) >= r.y &&
+        int64_t(y) < int64_t(r.y) + r.h) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Clipped, a primitive draws exactly its pixels inside the clip and nothing
+// else; measured, it draws nothing and notes a box holding every pixel it
+// would have drawn. A frame redrawn in parts relies on both.
+TEST(ClipAndMeasure, PartsDrawExactlyAndMeasuresHoldEveryPixel) {
+  const Picture square = solid_picture(9, 7, 200, 40, 90, 160);
+  using Draw = void (*)(Canvas&, const Picture&);
+  const std::pair<const char*, Draw> shapes[] = {
+      {"rect", [](Canvas& c, const Picture&) { fill_rect(c, 12, 8, 20, 15, PAINT); }},
+      {"outline", [](Canvas& c, const Picture&) { outline_rect(c, 12, 8, 20, 15, 2, PAINT); }},
+      {"blend", [](Canvas& c, const Picture&) { blend_rect(c, 5, 4, 30, 20, PAINT, 0.37f); }},
+      {"disc", [](Canvas& c, const Picture&) { fill_disc(c, 20.3f, 15.6f, 9.2f, PAINT); }},
+      {"ring", [](Canvas& c, const Picture&) { fill_ring(c, 21.0f, 14.0f, 10.0f, 2.5f, PAINT); }},
+      {"ellipse",
+       [](Canvas& c, const Picture&) { fill_ellipse(c, 22.0f, 16.0f, 12.5f, 6.0f, PAINT); }},
+      {"glow", [](Canvas& c, const Picture&) { glow(c, 20.0f, 16.0f, 14.0f, PAINT, 0.8f); }},
+      {"glow within",
+       [](Canvas& c, const Picture&) {
+         glow_within(c, {15, 0, 30, 20}, 20.0f, 16.0f, 14.0f, PAINT, 0.8f);
+       }},
+      {"glow around",
+       [](Canvas& c, const Picture&) {
+         glow_around(c, {18, 12, 6, 5}, 20.0f, 16.0f, 14.0f, PAINT, 0.8f);
+       }},
+      {"soft disc",
+       [](Canvas& c, const Picture&) { soft_disc(c, 19.5f, 15.0f, 11.0f, PAINT, 0.6f); }},
+      {"thin line",
+       [](Canvas& c, const Picture&) { draw_line(c, 2.0f, 3.0f, 37.0f, 27.0f, 1.0f, PAINT); }},
+      {"thick line",
+       [](Canvas& c, const Picture&) { draw_line(c, 3.0f, 26.0f, 36.0f, 5.0f, 5.0f, PAINT); }},
+      {"polygon",
+       [](Canvas& c, const Picture&) {
+         const PointF shape[] = {{4.0f, 4.0f}, {35.0f, 9.0f}, {28.0f, 27.0f}, {9.0f, 22.0f}};
+         fill_polygon_outlined(c, shape, PAINT);
+       }},
+      {"points",
+       [](Canvas& c, const Picture&) {
+         for (int32_t i = 0; i < 40; i += 3) {
+           put_pixel(c, i, i / 2 + 3, PAINT);
+           blend_point(c, 39 - i, i / 2 + 5, PAINT, 0.4f);
+         }
+       }},
+      {"blit", [](Canvas& c, const Picture& p) { blit(c, p, 13, 11, 0.7f, false); }},
+      {"blit unit", [](Canvas& c, const Picture& p) { blit(c, p, 15, 9, 1.0f, false); }},
+      {"blit scaled", [](Canvas& c, const Picture& p) { blit_scaled(c, p, 7, 6, 25, 17); }},
+  };
+  const Rect clips[] = {{16, 10, 9, 7}, {0, 0, 18, 40}, {21, 13, 40, 40}, {30, 2, 3, 25}};
+  for (const auto& [name, draw] : shapes) {
+    const Canvas background = patterned(40, 30);
+    Canvas plain = background;
+    draw(plain, square);
+    Canvas measured = background;
+    measured.measuring = true;
+    draw(measured, square);
+    EXPECT_EQ(measured.pixels, background.pixels) << name << " drew while measured";
+    for (uint32_t y = 0; y < 30; ++y) {
+      for (uint32_t x = 0; x < 40; ++x) {
+        if (at(plain, x, y) != at(background, x, y)) {
+          ASSERT_TRUE(inside_any(measured.touched, x, y)) << name << " at " << x << ", " << y;
+        }
+      }
+    }
+    for (const Rect& clip : clips) {
+      Canvas part = background;
+      part.clip = clip;
+      draw(part, square);
+      for (uint32_t y = 0; y < 30; ++y) {
+        for (uint32_t x = 0; x < 40; ++x) {
+          const bool in = int32_t(x) >= clip.x && int32_t(x) < clip.x + clip.w &&
+                          int32_t(y) >= clip.y && int32_t(y) < clip.y + clip.h;
+          ASSERT_EQ(at(part, x, y), at(in ? plain : background, x, y))
+              << name << " clipped to " << clip.x << ", " << clip.y << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+// Added rectangles end up in parts that never overlap, at most four of them,
+// holding every pixel added.
+TEST(Patches, HoldEveryRectangleInAFewDisjointParts) {
+  const Rect added[] = {{0, 0, 10, 10},  {5, 5, 10, 10},   {100, 0, 5, 5}, {200, 200, 3, 3},
+                        {300, 10, 4, 4}, {400, 400, 1, 1}, {0, 0, 0, 7},   {102, 2, 20, 1}};
+  Patches patches;
+  for (const Rect& r : added) patches.add(r);
+  EXPECT_LE(patches.count, Patches::MOST);
+  for (const Rect& r : added) {
+    for (int32_t y = r.y; y < r.y + r.h; ++y) {
+      for (int32_t x = r.x; x < r.x + r.w; ++x) {
+        EXPECT_TRUE(inside_any(patches, uint32_t(x), uint32_t(y))) << x << ", " << y;
+      }
+    }
+  }
+  const auto parts = patches.parts();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      const Rect& a = parts[i];
+      const Rect& b = parts[j];
+      const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      EXPECT_FALSE(overlap) << i << " and " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ Rect united(const Rect& a, const Rect& b) {
 
 namespace {
 
-int64_t area_of(const Rect& r) { return int64_t(r.w) * r.h; }
+int64_t area_of(const Rect& r) {
+  return int64_t(r.w) * r.h;
+}
 
 bool overlap(const Rect& a, const Rect& b) {
   return a.x < int64_t(b.x) + b.w && b.x < int64_t(a.x) + a.w && a.y < int64_t(b.y) + b.h &&
@@ -84,8 +86,7 @@ int64_t Patches::area() const {
   return sum;
 }
 
-void canvas_detail::note_touched(Canvas& canvas, int64_t x0, int64_t y0, int64_t x1,
-                                 int64_t y1) {
+void canvas_detail::note_touched(Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   x0 = std::max<int64_t>(x0, 0);
   y0 = std::max<int64_t>(y0, 0);
   x1 = std::min<int64_t>(x1, canvas.width);

@@ -84,7 +84,8 @@ void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last
   const auto bottom = [&](int64_t s) { return trunc_i32(std::ceil(line.y(int32_t(s)) + radius)); };
   const Box area = drawable(canvas);
   const int64_t row0 = std::max<int64_t>(std::min(top(first), top(last)), area.y0);
-  const int64_t row_end = std::min<int64_t>(int64_t(std::max(bottom(first), bottom(last))) + 1, area.y1);
+  const int64_t row_end =
+      std::min<int64_t>(int64_t(std::max(bottom(first), bottom(last))) + 1, area.y1);
   if (area.empty() || row0 >= row_end) return;
   rows.assign(size_t(row_end - row0), Run{1, 0});
   colour &= RGB_MASK;
@@ -197,9 +198,9 @@ void draw_line(Canvas& canvas, float x0, float y0, float x1, float y1, float wid
   const bool thick = width > 1.5f;
   // Every stamp lies between the ends, and a thick one reaches half the width
   // beyond: a margin of two pixels more covers the rounding.
-  const std::optional<Box> reach = float_box(std::fmin(x0, x1), std::fmin(y0, y1),
-                                             std::fmax(x0, x1), std::fmax(y0, y1),
-                                             (thick ? width / 2.0f : 0.0f) + 2.0f);
+  const std::optional<Box> reach =
+      float_box(std::fmin(x0, x1), std::fmin(y0, y1), std::fmax(x0, x1), std::fmax(y0, y1),
+                (thick ? width / 2.0f : 0.0f) + 2.0f);
   if (reach ? skipped(canvas, *reach) : measured_whole(canvas)) return;
   stamp_along(canvas, stamps_between(x0, y0, x1, y1), thick, width / 2.0f, colour);
 }
@@ -241,8 +242,7 @@ void fill_polygon(Canvas& canvas, std::span<const PointF> points, uint32_t colou
   const Box area = drawable(canvas);
   if (area.empty()) return;
   const int64_t height = area.y1;
-  const int32_t first_row =
-      std::max(trunc_i32(std::fmax(min_y, 0.0f)), area.y0);
+  const int32_t first_row = std::max(trunc_i32(std::fmax(min_y, 0.0f)), area.y0);
   const int32_t last_row = trunc_i32(std::fmin(max_y, float(usable_height(canvas) - 1)));
   colour &= RGB_MASK;
   const size_t count = points.size();

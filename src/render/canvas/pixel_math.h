@@ -145,7 +145,6 @@ inline Box clip_inclusive(const Canvas& canvas, int32_t left, int32_t top, int32
   return clip_rect(canvas, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
 }
 
-
 // The clipped box as runs of pixels: `count` runs of `span` pixels, `stride`
 // apart. A box of whole canvas rows is one run, so loops over it are straight.
 struct Rows {

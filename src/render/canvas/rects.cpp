@@ -36,7 +36,6 @@ CANVAS_CLONES void fill_rows(const Rows& rows, uint32_t colour) {
 
 }  // namespace
 
-
 namespace {
 
 // Sums of coordinates are taken in 64 bits and narrowed with saturation: a
