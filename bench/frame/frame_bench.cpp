@@ -102,6 +102,7 @@ struct Scene {
     state.fonts = kit.fonts;
     state.pictures = kit.pictures;
     state.licence_notice = kit.licence_notice;
+    state.kept.redraw_changes = true;  // as the game's canvas does: each frame redraws what changed
     apply(show, BotAction::start());
     feed(tick(show, 0));
     apply(show, BotAction::next());  // announce the first trick
