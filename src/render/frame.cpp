@@ -190,13 +190,7 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
     draw_frame(state, canvas, show, menu, gesture, now_ms);
     for (const Rect& part : end_measuring(kept, canvas).parts()) {
       canvas.clip = part;
-      begin_part(kept, canvas);
       draw_frame(state, canvas, show, menu, gesture, now_ms);
-      if (canvas.paused) {
-        // The frame never came to the point the part was to be put back at.
-        canvas.paused = false;
-        draw_frame(state, canvas, show, menu, gesture, now_ms);
-      }
     }
     canvas.clip = {};
   }

@@ -400,7 +400,6 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
     draw(canvas);
     return;
   }
-  if (canvas.paused) return;
   KeptLayer& layer = kept.layers[size_t(id)];
   const bool same = layer.seen && layer.key == key && layer.painted.width == canvas.width &&
                     layer.painted.height == canvas.height;
@@ -492,74 +491,17 @@ namespace {
 
 // A layer drawn the frame before and not this one changes where it drew; one
 // measured this frame has drawn where it draws now.
-// Returns whether the layer vanished.
-bool settle_place(KeptLayers& kept, DrawnPlace& place) {
+void settle_place(KeptLayers& kept, DrawnPlace& place) {
   if (place.measured_in == kept.frame) {
     place.box = place.next;
     place.drawn_in = kept.frame;
   } else if (place.drawn_in != 0 && place.drawn_in + 1 == kept.frame) {
     kept.layer_changes.add_all(place.box);
-    return true;
-  }
-  return false;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x < int64_t(b.x) + b.w && b.x < int64_t(a.x) + a.w && a.y < int64_t(b.y) + b.h &&
-         b.y < int64_t(a.y) + a.h;
-}
-
-bool meets(const Patches& patches, const Rect& r) {
-  for (const Rect& part : patches.parts()) {
-    if (overlap(part, r)) return true;
-  }
-  return false;
-}
-
-// A checkpoint's saved parts stay valid while nothing drawn before it, in any
-// frame since they were saved, changed within them.
-void check_saved(Checkpoint& cp, uint32_t frame, bool vanished) {
-  for (Checkpoint::Saved& saved : cp.saved) {
-    if (!saved.valid) continue;
-    saved.valid = !vanished && cp.reached_in == frame && saved.hidden == cp.hidden &&
-                  !meets(cp.live, saved.part) && !meets(cp.changed, saved.part);
-  }
-}
-
-// Copies the rows of `part` between the canvas and `saved` (to it, or back).
-void copy_part(Canvas& canvas, const Rect& part, uint32_t* saved, bool back) {
-  const size_t w = size_t(part.w);
-  for (int32_t r = 0; r < part.h; ++r) {
-    uint32_t* row = canvas.pixels.data() + size_t(part.y + r) * canvas.width + size_t(part.x);
-    uint32_t* kept = saved + size_t(r) * w;
-    if (back) {
-      std::memcpy(row, kept, w * 4);
-    } else {
-      std::memcpy(kept, row, w * 4);
-    }
   }
 }
 
 // Redrawing a part this large costs about what redrawing the whole does.
 constexpr int64_t MOST_PARTIAL_PER_MILLE = 600;
-
-int64_t area_of(const Rect& r) { return int64_t(r.w) * r.h; }
-
-// A part that moves a little from frame to frame (a flickering light's reach)
-// takes in the part of the frame before that it meets, while that grows it by
-// at most a quarter: parts that hold still can be put back at checkpoints.
-Patches steadied(const Patches& change, const Patches& before) {
-  Patches out;
-  for (Rect part : change.parts()) {
-    for (const Rect& earlier : before.parts()) {
-      if (!overlap(part, earlier)) continue;
-      const Rect both = united(part, earlier);
-      if (area_of(both) * 4 <= area_of(part) * 5) part = both;
-    }
-    out.add(part);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -573,18 +515,15 @@ void begin_measuring(KeptLayers& kept, Canvas& canvas) {
 
 const Patches& end_measuring(KeptLayers& kept, Canvas& canvas) {
   canvas.measuring = false;
-  bool vanished = false;
-  for (KeptLayer& layer : kept.layers) vanished |= settle_place(kept, layer.place);
-  for (KeptLights& lights : kept.lights) vanished |= settle_place(kept, lights.place);
+  for (KeptLayer& layer : kept.layers) settle_place(kept, layer.place);
+  for (KeptLights& lights : kept.lights) settle_place(kept, lights.place);
   Patches change = kept.layer_changes;
   change.add_all(canvas.touched);
   change.add_all(kept.live_before);
   kept.live_before = canvas.touched;
   const bool known = kept.measured_before && kept.canvas_seen == canvas.pixels.data();
-  for (Checkpoint& cp : kept.checkpoints) check_saved(cp, kept.frame, vanished || !known);
   kept.measured_before = true;
   kept.canvas_seen = canvas.pixels.data();
-  change = steadied(change, kept.changed);
   const int64_t area = int64_t(canvas.width) * canvas.height;
   if (!known || change.area() * 1000 > area * MOST_PARTIAL_PER_MILLE) {
     change = {};
@@ -592,53 +531,6 @@ const Patches& end_measuring(KeptLayers& kept, Canvas& canvas) {
   }
   kept.changed = change;
   return kept.changed;
-}
-
-void checkpoint(KeptLayers& kept, CheckpointId id, Canvas& canvas) {
-  if (!kept.enabled || !kept.redraw_changes) return;
-  Checkpoint& cp = kept.checkpoints[size_t(id)];
-  if (canvas.measuring) {
-    cp.reached_in = kept.frame;
-    cp.live = canvas.touched;
-    cp.changed = kept.layer_changes;
-    cp.hidden = canvas.hidden;
-    return;
-  }
-  const Rect part = canvas.clip;
-  if (part.w <= 0 || part.h <= 0 || part == whole(canvas)) return;  // a whole frame is not saved
-  if (canvas.paused) {
-    for (Checkpoint::Saved& saved : cp.saved) {
-      if (!saved.valid || saved.part != part) continue;
-      copy_part(canvas, part, saved.pixels.data(), true);
-      canvas.paused = false;
-      return;
-    }
-    return;  // a later checkpoint holds the part
-  }
-  if (meets(cp.live, part)) return;  // what lies here now will not hold
-  Checkpoint::Saved* slot = nullptr;
-  for (Checkpoint::Saved& saved : cp.saved) {
-    if (saved.part == part || (!slot && !saved.valid)) slot = &saved;
-  }
-  if (!slot) slot = &cp.saved[cp.next_slot++ % cp.saved.size()];
-  slot->part = part;
-  slot->hidden = canvas.hidden;
-  slot->pixels.resize(size_t(part.w) * size_t(part.h));
-  copy_part(canvas, part, slot->pixels.data(), false);
-  slot->valid = true;
-}
-
-void begin_part(KeptLayers& kept, Canvas& canvas) {
-  canvas.paused = false;
-  for (const Checkpoint& cp : kept.checkpoints) {
-    if (cp.reached_in != kept.frame) continue;
-    for (const Checkpoint::Saved& saved : cp.saved) {
-      if (saved.valid && saved.part == canvas.clip) {
-        canvas.paused = true;
-        return;
-      }
-    }
-  }
 }
 
 void finish_kept_frame(KeptLayers& kept) {
@@ -724,7 +616,6 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
     plain(canvas);
     return;
   }
-  if (canvas.paused) return;
   KeptLights& memo = kept.lights[size_t(id)];
   if (canvas.measuring) {
     measure_layer(kept, memo.place, canvas, true, LayerDrawing(plain));

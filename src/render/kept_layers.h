@@ -183,31 +183,6 @@ struct KeptLights {
 enum class KeptLightsId : uint8_t { Footlights };
 constexpr size_t KEPT_LIGHTS_COUNT = 1;
 
-// A point in the drawing of a frame up to which a redrawn part may be put
-// back as it stood there in an earlier frame, while nothing drawn before the
-// point changed within it: a lamp flickering over a still scene redraws the
-// scene above the lamp, not the scene beneath it.
-enum class CheckpointId : uint8_t { CellarLamps };
-constexpr size_t CHECKPOINT_COUNT = 1;
-
-struct Checkpoint {
-  // The part's pixels as they stood at the point, while valid.
-  struct Saved {
-    Rect part;
-    Rect hidden;  // the canvas's hidden part they were drawn with
-    std::vector<uint32_t> pixels;
-    bool valid = false;
-  };
-  std::array<Saved, Patches::MOST> saved;
-  uint8_t next_slot = 0;  // the slot a new part takes when none is free
-  // Measured this frame at the point: what was drawn outside any layer, and
-  // the layers with new inputs, before it.
-  uint32_t reached_in = 0;
-  Patches live;
-  Patches changed;
-  Rect hidden;
-};
-
 // What a capture works in: the two canvases a layer is drawn on (all black
 // and all white between captures) and the painted runs as gathered, before
 // the fills are found. Several megabytes, needed only while layers are being
@@ -246,7 +221,6 @@ struct KeptLayers {
   Rect covered;
   std::array<KeptLayer, KEPT_LAYER_COUNT> layers;
   std::array<KeptLights, KEPT_LIGHTS_COUNT> lights;
-  std::array<Checkpoint, CHECKPOINT_COUNT> checkpoints;
   CaptureScratch scratch;
 };
 
@@ -287,13 +261,6 @@ void draw_keyed(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey
                 Draw&& draw) {
   draw_keyed(kept, id, canvas, key, LayerDrawing(draw));
 }
-
-// Marks a checkpoint in the drawing of a frame (see Checkpoint).
-void checkpoint(KeptLayers& kept, CheckpointId id, Canvas& canvas);
-
-// Before redrawing one part of a frame: pauses the canvas when the part can be
-// put back at a checkpoint instead of drawn up to it.
-void begin_part(KeptLayers& kept, Canvas& canvas);
 
 // Redrawing changes: starts measuring a frame on `canvas`.
 void begin_measuring(KeptLayers& kept, Canvas& canvas);

@@ -60,9 +60,6 @@ struct Canvas {
   // of canvas pixels each would have drawn on.
   bool measuring = false;
   Patches touched;
-  // While paused, primitives draw nothing: the part being redrawn is put
-  // back as it stood at a later point of the frame, and drawing resumes there.
-  bool paused = false;
 };
 
 // The smallest rectangle holding both (an empty one holds nothing).

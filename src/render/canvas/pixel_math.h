@@ -73,7 +73,6 @@ struct Box {
 
 // The part of the canvas primitives draw on: all of it, or its clip.
 inline Box drawable(const Canvas& canvas) {
-  if (canvas.paused) return {};
   int64_t x0 = 0, y0 = 0, x1 = canvas.width, y1 = usable_height(canvas);
   const Rect& c = canvas.clip;
   if (c.w > 0 && c.h > 0) {

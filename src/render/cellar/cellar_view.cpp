@@ -231,7 +231,6 @@ void draw_cellar(RenderState& state, Canvas& canvas, const Show& show,
                  const GestureState& gesture) {
   draw_keyed(state.kept, KeptLayerId::CellarRoom, canvas, LayerKey(),
              [](Canvas& c) { draw_room(c); });
-  checkpoint(state.kept, CheckpointId::CellarLamps, canvas);
   draw_lamps(canvas, show.legend, cellar_clock(state), state.kept.covered);
   draw_slots(state, canvas, show, gesture);
   draw_stations(state, canvas, show, gesture);
