@@ -14,6 +14,9 @@ Canvas make_canvas(uint32_t width, uint32_t height) {
   return canvas;
 }
 
+namespace {
+
+// The smallest rectangle holding both (an empty one holds nothing).
 Rect united(const Rect& a, const Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b.w > 0 && b.h > 0 ? b : Rect{};
   if (b.w <= 0 || b.h <= 0) return a;
@@ -22,8 +25,6 @@ Rect united(const Rect& a, const Rect& b) {
   const int64_t y1 = std::max(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
   return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
 }
-
-namespace {
 
 int64_t area_of(const Rect& r) {
   return int64_t(r.w) * r.h;

@@ -62,9 +62,6 @@ struct Canvas {
   Patches touched;
 };
 
-// The smallest rectangle holding both (an empty one holds nothing).
-Rect united(const Rect& a, const Rect& b);
-
 // For drawing outside this module that writes pixels itself (the text): the
 // pixels x <= i < x + w, y <= j < y + h that may be drawn on, as a rectangle;
 // empty when there are none, when they lie wholly in the hidden part, or
