@@ -113,6 +113,8 @@ struct Title {
   Canvas canvas = make_canvas();
   uint64_t now_ms = 0;
 
+  Title() { state.kept.redraw_changes = true; }  // as the game's canvas: only changes redrawn
+
   const Canvas& next() {
     now_ms += 16;
     compose_frame(state, canvas, show, menu, gesture, now_ms, {});
@@ -149,16 +151,28 @@ struct Presenter {
   }
   ~Presenter() { SDL_FreeSurface(window); }
 
-  void present(const Canvas& canvas) {
-    const PixelBox box = update_picture(shown, canvas, target, placement, first);
-    if (!first) copied += uint64_t(box.right - box.left) * (box.bottom - box.top);
+  // `changed`, when known, names the only parts that may differ from the
+  // frame before, as the game's present is told.
+  void present(const Canvas& canvas, const Patches* changed = nullptr) {
+    if (first || changed == nullptr) {
+      add(update_picture(shown, canvas, target, placement, first));
+    } else {
+      for (const Rect& r : changed->parts()) {
+        const PixelBox part{uint32_t(r.x), uint32_t(r.y), uint32_t(r.x + r.w), uint32_t(r.y + r.h)};
+        add(update_picture(shown, canvas, target, placement, false, part));
+      }
+    }
     first = false;
+  }
+
+  void add(const PixelBox& box) {
+    if (!first) copied += uint64_t(box.right - box.left) * (box.bottom - box.top);
   }
 
   // The share of the canvas a present copied, on average.
   void count(benchmark::State& state) const {
-    state.counters["copied"] = double(copied) / double(state.iterations()) /
-                               double(CANVAS_WIDTH * CANVAS_HEIGHT);
+    state.counters["copied"] =
+        double(copied) / double(state.iterations()) / double(CANVAS_WIDTH * CANVAS_HEIGHT);
   }
 };
 
@@ -187,7 +201,7 @@ void BM_frame_title(benchmark::State& state) {
   Title title;
   Presenter presenter(uint8_t(state.range(0)));
   for (auto _ : state) {
-    presenter.present(title.next());
+    presenter.present(title.next(), &title.state.kept.changed);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * CANVAS_BYTES);
