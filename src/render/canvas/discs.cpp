@@ -357,21 +357,29 @@ void glow_in(Canvas& canvas, const Box& box, const Light& light) {
 }
 
 // Integer pixel positions and truncated bounds: the light is centred on pixel
-// corners, as the lamps and spotlights were laid out.
-Box glow_box(const Canvas& canvas, float cx, float cy, float r) {
-  return clip_inclusive(canvas, trunc_i32(cx - r), trunc_i32(cy - r), trunc_i32(cx + r),
-                        trunc_i32(cy + r));
+// corners, as the lamps and spotlights were laid out. Only pixels within the
+// lit reach are ever written (a weight at most MIN_WEIGHT is not), so the box
+// stops there, two pixels out for rounding: a frame redrawn where a lamp
+// flickers redraws that much less.
+Box glow_box(const Canvas& canvas, float cx, float cy, float r, float strength) {
+  float bound = r;
+  if (r > 0.0f && strength > MIN_WEIGHT) {
+    const double lit = double(r) * (1.0 - std::sqrt(double(MIN_WEIGHT) / double(strength))) + 2.0;
+    if (lit < double(r)) bound = float(lit);
+  }
+  return clip_inclusive(canvas, trunc_i32(cx - bound), trunc_i32(cy - bound),
+                        trunc_i32(cx + bound), trunc_i32(cy + bound));
 }
 
 }  // namespace
 
 void glow(Canvas& canvas, float cx, float cy, float r, uint32_t colour, float strength) {
-  glow_in(canvas, glow_box(canvas, cx, cy, r), {cx, cy, r, strength, colour});
+  glow_in(canvas, glow_box(canvas, cx, cy, r, strength), {cx, cy, r, strength, colour});
 }
 
 void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_t colour,
                  float strength) {
-  const Box box = glow_box(canvas, cx, cy, r);
+  const Box box = glow_box(canvas, cx, cy, r, strength);
   const Box cut = clip_rect(canvas, clip.x, clip.y, clip.w, clip.h);
   glow_in(canvas,
           {std::max(box.x0, cut.x0), std::max(box.y0, cut.y0), std::min(box.x1, cut.x1),
@@ -381,7 +389,7 @@ void glow_within(Canvas& canvas, Rect clip, float cx, float cy, float r, uint32_
 
 void glow_around(Canvas& canvas, Rect hidden, float cx, float cy, float r, uint32_t colour,
                  float strength) {
-  const Box box = glow_box(canvas, cx, cy, r);
+  const Box box = glow_box(canvas, cx, cy, r, strength);
   const Light light{cx, cy, r, strength, colour};
   const Box cut = clip_rect(canvas, hidden.x, hidden.y, hidden.w, hidden.h);
   const Box inside = {std::max(box.x0, cut.x0), std::max(box.y0, cut.y0), std::min(box.x1, cut.x1),
