@@ -46,6 +46,14 @@ bool worth_merging(const Rect& a, const Rect& b) {
 
 void Patches::add(const Rect& added) {
   if (added.w <= 0 || added.h <= 0) return;
+  // Most of what a frame notes lies inside what it noted already.
+  for (const Rect& part : parts()) {
+    if (added.x >= part.x && added.y >= part.y &&
+        int64_t(added.x) + added.w <= int64_t(part.x) + part.w &&
+        int64_t(added.y) + added.h <= int64_t(part.y) + part.h) {
+      return;
+    }
+  }
   Rect r = added;
   // Merging may make the rectangle meet others it did not: merge until it meets none.
   for (bool merged = true; merged;) {
