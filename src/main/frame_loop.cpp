@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::chrono::nanoseconds FRAME_PERIOD{16'666'668};
+constexpr std::chrono::nanoseconds RESTING_PERIOD = 2 * FRAME_PERIOD;
+constexpr std::chrono::seconds REST_AFTER{5};
 constexpr uint32_t MAX_STEP_MS = 100;
 constexpr const char* WEEK_NOT_SAVED = "This week could not be saved.";
 constexpr const char* PROGRESS_FORGOTTEN = "Progress forgotten.";
@@ -50,6 +52,10 @@ PointF canvas_pointer(int32_t window_x, int32_t window_y, const Placement& place
   };
   return {axis(int64_t(window_x) - placement.x, CANVAS_WIDTH),
           axis(int64_t(window_y) - placement.y, CANVAS_HEIGHT)};
+}
+
+std::chrono::nanoseconds frame_period(Phase phase, std::chrono::nanoseconds untouched) {
+  return phase == Phase::Title && untouched >= REST_AFTER ? RESTING_PERIOD : FRAME_PERIOD;
 }
 
 uint32_t step_length_ms(std::chrono::nanoseconds since_previous) {
@@ -118,6 +124,12 @@ FrameEnd step_frame(GameSession& s, const FrameInput& in, uint64_t now_ms) {
 
 namespace {
 
+// Whether the player did anything between two frames' input.
+bool touched(const FrameInput& before, const FrameInput& now) {
+  return now.x != before.x || now.y != before.y || now.left != before.left ||
+         now.right != before.right || now.active != before.active || any_key(now.keys);
+}
+
 KeyFrame read_keys(const PlatformWindow& window) {
   KeyFrame keys;
   keys.space = key_state(window, Key::Space).pressed;
@@ -136,6 +148,8 @@ void run_frame_loop(PlatformWindow& window, GameSession& session) {
   const Clock::time_point loop_start = Clock::now();
   Clock::time_point previous_frame = loop_start;
   Clock::time_point pacing_point = loop_start;
+  Clock::time_point last_touch = loop_start;
+  FrameInput previous_input;
   if (!window_open(window)) return;
 
   while (true) {
@@ -151,13 +165,16 @@ void run_frame_loop(PlatformWindow& window, GameSession& session) {
     input.left = pointer.left;
     input.right = pointer.right;
     input.keys = read_keys(window);
+    if (touched(previous_input, input)) last_touch = now;
+    previous_input = input;
 
     const auto now_ms =
         uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - loop_start).count());
     if (step_frame(session, input, now_ms) == FrameEnd::Quit) return;
     if (!present(window, session.canvas, &session.render.kept.changed)) return;
 
-    std::this_thread::sleep_until(pacing_point + FRAME_PERIOD);
+    std::this_thread::sleep_until(pacing_point +
+                                  frame_period(session.show.phase, Clock::now() - last_touch));
     pacing_point = Clock::now();
     if (!window_open(window)) return;
   }

@@ -49,6 +49,12 @@ enum class FrameEnd : uint8_t { Continue, Quit };
 // frame (a dragged window, a slow disk) never jumps the show far ahead.
 uint32_t step_length_ms(std::chrono::nanoseconds since_previous);
 
+// How long a frame lasts: a sixtieth of a second, or a thirtieth once the
+// title has been left untouched a while. The still title's only motion is a
+// slow flicker of lamps, which a thirtieth shows as smoothly, and it should
+// not keep a laptop's fan going; the first touch brings the sixtieth back.
+std::chrono::nanoseconds frame_period(Phase phase, std::chrono::nanoseconds untouched);
+
 // The pointer in canvas pixels: window pixels less the picture's corner,
 // divided by its scale (rounding down, so every pixel of a block is its
 // canvas pixel), and clamped to the canvas, so a pointer over the bars or

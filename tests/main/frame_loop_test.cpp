@@ -1,6 +1,6 @@
-// The frame loop's rules without a window: step length, the pointer through
-// the picture's scale and place, focus loss, the title menu's quit, and what
-// a finished week does to the save and the next show.
+// The frame loop's rules without a window: step length, the frame's period,
+// the pointer through the picture's scale and place, focus loss, the title
+// menu's quit, and what a finished week does to the save and the next show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +20,17 @@ TEST(StepLength, WholeMillisecondsCappedAtOneHundred) {
   EXPECT_EQ(step_length_ms(16'900us), 16u);
   EXPECT_EQ(step_length_ms(100'999us), 100u);
   EXPECT_EQ(step_length_ms(0ns), 0u);
+}
+
+// Only a title left alone for five seconds rests at thirty frames a second.
+TEST(FramePeriod, TheUntouchedTitleRestsAndEverythingElseRunsAtSixty) {
+  constexpr auto sixtieth = 16'666'668ns;
+  EXPECT_EQ(frame_period(Phase::Title, 0ns), sixtieth);
+  EXPECT_EQ(frame_period(Phase::Title, 4'999ms), sixtieth);
+  EXPECT_EQ(frame_period(Phase::Title, 5s), 2 * sixtieth);
+  for (const Phase phase : {Phase::NightCard, Phase::Rig, Phase::Between, Phase::Ending}) {
+    EXPECT_EQ(frame_period(phase, 60s), sixtieth) << phase_name(phase);
+  }
 }
 
 TEST(CanvasPointer, EveryWindowPixelOfABlockIsItsCanvasPixel) {
