@@ -195,12 +195,6 @@ Rect drawn_area(const Canvas& canvas) {
   return canvas.clip.w > 0 && canvas.clip.h > 0 ? canvas.clip : whole(canvas);
 }
 
-bool contains(const Rect& outer, const Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         int64_t(inner.x) + inner.w <= int64_t(outer.x) + outer.w &&
-         int64_t(inner.y) + inner.h <= int64_t(outer.y) + outer.h;
-}
-
 bool noted_over(const PaintedPixels& painted, const Rect& part) {
   for (uint8_t i = 0; i < painted.noted_count; ++i) {
     if (contains(painted.noted[i], part)) return true;

@@ -14,6 +14,17 @@ Canvas make_canvas(uint32_t width, uint32_t height) {
   return canvas;
 }
 
+bool contains(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         int64_t(inner.x) + inner.w <= int64_t(outer.x) + outer.w &&
+         int64_t(inner.y) + inner.h <= int64_t(outer.y) + outer.h;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < int64_t(b.x) + b.w && b.x < int64_t(a.x) + a.w && a.y < int64_t(b.y) + b.h &&
+         b.y < int64_t(a.y) + a.h;
+}
+
 namespace {
 
 // The smallest rectangle holding both (an empty one holds nothing).
@@ -30,11 +41,6 @@ int64_t area_of(const Rect& r) {
   return int64_t(r.w) * r.h;
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x < int64_t(b.x) + b.w && b.x < int64_t(a.x) + a.w && a.y < int64_t(b.y) + b.h &&
-         b.y < int64_t(a.y) + a.h;
-}
-
 // Two rectangles are kept as one when that adds less than a quarter to what
 // they cover: a redrawn part costs a pass over the whole drawing.
 bool worth_merging(const Rect& a, const Rect& b) {
@@ -48,11 +54,7 @@ void Patches::add(const Rect& added) {
   if (added.w <= 0 || added.h <= 0) return;
   // Most of what a frame notes lies inside what it noted already.
   for (const Rect& part : parts()) {
-    if (added.x >= part.x && added.y >= part.y &&
-        int64_t(added.x) + added.w <= int64_t(part.x) + part.w &&
-        int64_t(added.y) + added.h <= int64_t(part.y) + part.h) {
-      return;
-    }
+    if (contains(part, added)) return;
   }
   Rect r = added;
   // Merging may make the rectangle meet others it did not: merge until it meets none.
