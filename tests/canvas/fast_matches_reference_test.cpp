@@ -140,34 +140,39 @@ TEST(FastMatchesReference, RoundShapes) {
   }
 }
 
-TEST(FastMatchesReference, Glow) {
-  Rng rng{3};
-  for (int round = 0; round < 200; ++round) {
-    const float cx = rng.uniform(-20, 80), cy = rng.uniform(-20, 65), r = rng.uniform(-1, 60);
-    const float strength = rng.uniform(-0.5f, 3.0f);
+// A soft light, drawn fast and by the reference: a centre, a radius, a colour and a strength.
+using SoftLight = void (*)(Canvas&, float, float, float, uint32_t, float);
+
+// `rounds` random soft lights on noisy canvases, on and off whole pixels and
+// the canvas, with radii up to `most_r` and strengths up to `most_strength`
+// (from below zero, so that they clamp at both ends).
+void expect_soft_lights_match(uint64_t seed, int rounds, float most_r, float most_strength,
+                              SoftLight fast_light, SoftLight reference_light) {
+  Rng rng{seed};
+  for (int round = 0; round < rounds; ++round) {
+    const float cx = rng.uniform(-20, 80), cy = rng.uniform(-20, 65);
+    const float r = rng.uniform(-1, most_r);
+    const float strength = rng.uniform(-0.5f, most_strength);
     const uint32_t colour = rng.next();
     Canvas fast = noisy_canvas(rng);
     Canvas plain = fast;
-    glow(fast, cx, cy, r, colour, strength);
-    canvas_reference::glow(plain, cx, cy, r, colour, strength);
+    fast_light(fast, cx, cy, r, colour, strength);
+    reference_light(plain, cx, cy, r, colour, strength);
     ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
   }
 }
 
-// Smoke puffs: soft discs of every size, on and off whole pixels and the
-// canvas, with strengths that clamp at both ends.
+TEST(FastMatchesReference, Glow) {
+  expect_soft_lights_match(3, 200, 60, 3.0f, glow, canvas_reference::glow);
+}
+
+// Smoke puffs: soft discs of every size.
 TEST(FastMatchesReference, SoftDisc) {
-  Rng rng{9};
-  for (int round = 0; round < 300; ++round) {
-    const float cx = rng.uniform(-20, 80), cy = rng.uniform(-20, 65), r = rng.uniform(-1, 40);
-    const float strength = rng.uniform(-0.5f, 2.5f);
-    const uint32_t colour = rng.next();
-    Canvas fast = noisy_canvas(rng);
-    Canvas plain = fast;
-    soft_disc(fast, cx, cy, r, colour, strength);
-    canvas_reference::soft_disc(plain, cx, cy, r, colour & 0xFFFFFF, strength);
-    ASSERT_EQ(fast.pixels, plain.pixels) << "round " << round;
-  }
+  expect_soft_lights_match(
+      9, 300, 40, 2.5f, soft_disc,
+      [](Canvas& c, float cx, float cy, float r, uint32_t colour, float strength) {
+        canvas_reference::soft_disc(c, cx, cy, r, colour & 0xFFFFFF, strength);
+      });
 }
 
 // Lights as large as the cellar's lamps over a whole frame, their centres on
@@ -253,8 +258,8 @@ TEST(FastMatchesReference, GlowAroundAndWithinARectangle) {
     canvas_reference::glow(expected, cx, cy, r, 0xF2B652, strength);
     for (size_t i = 0; i < expected.pixels.size(); ++i) {
       const int32_t x = int32_t(i % 61), y = int32_t(i / 61);
-      const bool inside = x >= hidden.x && x < hidden.x + hidden.w && y >= hidden.y &&
-                          y < hidden.y + hidden.h;
+      const bool inside =
+          x >= hidden.x && x < hidden.x + hidden.w && y >= hidden.y && y < hidden.y + hidden.h;
       if (!inside) expected.pixels[i] = before.pixels[i];
     }
     ASSERT_EQ(within.pixels, expected.pixels) << "within, round " << round;
