@@ -171,8 +171,8 @@ struct Presenter {
 
   // The share of the canvas a present copied, on average.
   void count(benchmark::State& state) const {
-    state.counters["copied"] =
-        double(copied) / double(state.iterations()) / double(CANVAS_WIDTH * CANVAS_HEIGHT);
+    state.counters["copied"] = double(copied) / double(state.iterations()) /
+                               double(CANVAS_WIDTH * CANVAS_HEIGHT);
   }
 };
 

@@ -102,8 +102,8 @@ int run_entry(std::span<const std::string> args) {
 
   // 10. The first frame, before the window exists.
   session->canvas = make_canvas();
-  compose_frame(session->render, session->canvas, session->show, session->menu, gesture_state(), 0,
-                {});
+  compose_frame(session->render, session->canvas, session->show, session->menu, gesture_state(),
+                0, {});
   clock.mark(StartupStage::Drawn);
 
   // 11 and 12. The window and its first present (a failure of which is ignored).

@@ -63,9 +63,7 @@ uint32_t step_length_ms(std::chrono::nanoseconds since_previous) {
   return uint32_t(std::clamp<int64_t>(ms, 0, MAX_STEP_MS));
 }
 
-void replace_show(GameSession& s) {
-  s.show = new_show(derive_seed(s.args), s.progress);
-}
+void replace_show(GameSession& s) { s.show = new_show(derive_seed(s.args), s.progress); }
 
 FrameEnd step_frame(GameSession& s, const FrameInput& in, uint64_t now_ms) {
   // 1. Timing: the input layer gets the uncapped interval for its wall-clock rules.
@@ -168,8 +166,8 @@ void run_frame_loop(PlatformWindow& window, GameSession& session) {
     if (touched(previous_input, input)) last_touch = now;
     previous_input = input;
 
-    const auto now_ms =
-        uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - loop_start).count());
+    const auto now_ms = uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - loop_start).count());
     if (step_frame(session, input, now_ms) == FrameEnd::Quit) return;
     if (!present(window, session.canvas, &session.render.kept.changed)) return;
 

@@ -226,9 +226,9 @@ WindowHandle open_window(const std::string& title, int32_t width, int32_t height
   WindowHandle handle(new PlatformWindow);
   const uint8_t start_scale = scale == SCALE_AUTO ? scale_for_desktop(width, height)
                                                   : std::clamp<uint8_t>(scale, 1, MAX_SCALE);
-  handle->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    width * start_scale, height * start_scale,
-                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  handle->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                    SDL_WINDOWPOS_UNDEFINED, width * start_scale,
+                                    height * start_scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (handle->window == nullptr) {
     error = SDL_GetError();
     return nullptr;

@@ -80,9 +80,9 @@ void copy_rows(const Canvas& canvas, const PixelBox& box, const PixelTarget& tar
 // The loop for each scale, chosen once per copy.
 static_assert(MAX_PICTURE_SCALE == 8, "one loop per scale");
 using CopyRows = void (*)(const Canvas&, const PixelBox&, const PixelTarget&, uint32_t, uint32_t);
-constexpr CopyRows COPY_ROWS[MAX_PICTURE_SCALE + 1] = {nullptr,      copy_rows<1>, copy_rows<2>,
-                                                       copy_rows<3>, copy_rows<4>, copy_rows<5>,
-                                                       copy_rows<6>, copy_rows<7>, copy_rows<8>};
+constexpr CopyRows COPY_ROWS[MAX_PICTURE_SCALE + 1] = {
+    nullptr,      copy_rows<1>, copy_rows<2>, copy_rows<3>, copy_rows<4>,
+    copy_rows<5>, copy_rows<6>, copy_rows<7>, copy_rows<8>};
 
 constexpr uint32_t BLACK = 0x000000;
 
@@ -127,8 +127,7 @@ Placement place_picture(int32_t surface_width, int32_t surface_height, uint32_t 
   const int64_t fit = std::min(width / canvas_width, height / canvas_height);
   Placement placement;
   placement.scale = uint8_t(std::clamp<int64_t>(fit, 1, MAX_PICTURE_SCALE));
-  placement.x =
-      int32_t(std::max<int64_t>(0, (width - int64_t(canvas_width) * placement.scale) / 2));
+  placement.x = int32_t(std::max<int64_t>(0, (width - int64_t(canvas_width) * placement.scale) / 2));
   placement.y =
       int32_t(std::max<int64_t>(0, (height - int64_t(canvas_height) * placement.scale) / 2));
   return placement;

@@ -147,10 +147,10 @@ struct KeptLayer {
   // A capture costs a few memsets of the canvas, so a key is captured only
   // once it has held for `patience` frames; a capture thrown away soon after
   // doubles the patience, one that serves a long time resets it.
-  uint8_t held = 0;  // frames the key has held while fresh; frames of rest left while blending
+  uint8_t held = 0;      // frames the key has held while fresh; frames of rest left while blending
   uint8_t patience = 1;
-  uint8_t misses = 0;   // frames running that found something new beneath a blend
-  uint32_t copies = 0;  // frames the capture has served
+  uint8_t misses = 0;    // frames running that found something new beneath a blend
+  uint32_t copies = 0;   // frames the capture has served
   PaintedPixels painted;
   DrawnPlace place;
 };
@@ -228,8 +228,8 @@ struct KeptLayers {
 class LayerDrawing {
  public:
   template <typename Draw>
-  requires(!std::is_same_v<std::remove_cvref_t<Draw>, LayerDrawing>) explicit LayerDrawing(
-      Draw& draw)
+    requires(!std::is_same_v<std::remove_cvref_t<Draw>, LayerDrawing>)
+  explicit LayerDrawing(Draw& draw)
       : context_(&draw), call_([](void* c, Canvas& canvas) { (*static_cast<Draw*>(c))(canvas); }) {}
   void operator()(Canvas& canvas) const { call_(context_, canvas); }
 
@@ -247,7 +247,8 @@ void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey&
                LayerDrawing draw);
 
 template <typename Draw>
-void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey& key, Draw&& draw) {
+void draw_kept(KeptLayers& kept, KeptLayerId id, Canvas& canvas, const LayerKey& key,
+               Draw&& draw) {
   draw_kept(kept, id, canvas, key, LayerDrawing(draw));
 }
 

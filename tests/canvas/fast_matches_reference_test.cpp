@@ -258,8 +258,8 @@ TEST(FastMatchesReference, GlowAroundAndWithinARectangle) {
     canvas_reference::glow(expected, cx, cy, r, 0xF2B652, strength);
     for (size_t i = 0; i < expected.pixels.size(); ++i) {
       const int32_t x = int32_t(i % 61), y = int32_t(i / 61);
-      const bool inside =
-          x >= hidden.x && x < hidden.x + hidden.w && y >= hidden.y && y < hidden.y + hidden.h;
+      const bool inside = x >= hidden.x && x < hidden.x + hidden.w && y >= hidden.y &&
+                          y < hidden.y + hidden.h;
       if (!inside) expected.pixels[i] = before.pixels[i];
     }
     ASSERT_EQ(within.pixels, expected.pixels) << "within, round " << round;

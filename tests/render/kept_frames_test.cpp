@@ -41,8 +41,11 @@ Font soft_font(int32_t line_height) {
   uint32_t index = 0;
   for (uint32_t code = 32; code <= 255; ++code) {
     if (code > 126 && code < 160) continue;
-    font.glyphs.push_back(
-        {code, {(index % COLUMNS) * CELL_W, (index / COLUMNS) * CELL_H, 8, 12}, 9, 0, -11});
+    font.glyphs.push_back({code,
+                           {(index % COLUMNS) * CELL_W, (index / COLUMNS) * CELL_H, 8, 12},
+                           9,
+                           0,
+                           -11});
     ++index;
   }
   build_code_map(font);
@@ -311,11 +314,10 @@ void a_week(TwinFrames& t, void (*rigging)(TwinFrames&) = rig_a_trick) {
   t.act(BotAction::start());
   EXPECT_FRAMES(t, HOLD, [](int) {});
   // Another night's card, as a later night would show it.
-  EXPECT_HELD(
-      t, t.staging = [](Show& drawn) {
-        drawn.night = 2;
-        drawn.night_title = "Night 2: The Second Night";
-      });
+  EXPECT_HELD(t, t.staging = [](Show& drawn) {
+    drawn.night = 2;
+    drawn.night_title = "Night 2: The Second Night";
+  });
   t.staging = nullptr;
   while (show.phase == Phase::NightCard) ASSERT_TRUE(t.frame());
   EXPECT_FRAMES(t, 30, [](int) {});  // the bill board drops in

@@ -102,8 +102,8 @@ inline bool disc_row_run(const DiscRows& d, int32_t j, int32_t& first, int32_t& 
   if (d.box.x1 - d.box.x0 <= NARROW) return row_run(d.box.x0, d.box.x1, inside, first, last);
   const double half = std::sqrt(std::max(double(d.r2) - double(dy2), 0.0));
   const double centre = double(d.cx) - 0.5;
-  return run_around(d.box.x0, d.box.x1, d.seed, std::ceil(centre - half), std::floor(centre + half),
-                    inside, first, last);
+  return run_around(d.box.x0, d.box.x1, d.seed, std::ceil(centre - half),
+                    std::floor(centre + half), inside, first, last);
 }
 
 // n opaque pixels from out onwards: short runs (the rows of small discs) in a

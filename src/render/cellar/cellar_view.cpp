@@ -196,7 +196,8 @@ void draw_shelf_piece(RenderState& state, Canvas& canvas, const Show& show, cons
   });
 }
 
-void draw_slots(RenderState& state, Canvas& canvas, const Show& show, const GestureState& gesture) {
+void draw_slots(RenderState& state, Canvas& canvas, const Show& show,
+                const GestureState& gesture) {
   SlotFocus focus{std::nullopt, std::nullopt, cellar_clock(state)};
   if (show.phase == Phase::Rig) {
     focus.hovered = shelf_slot_at(gesture.pointer_x, gesture.pointer_y);

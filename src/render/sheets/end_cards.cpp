@@ -188,8 +188,8 @@ void draw_night_end(RenderState& state, Canvas& canvas, const Show& show,
   card.add(tonight).add(show.takings);
   draw_kept(state.kept, KeptLayerId::NightEndCard, canvas, card, [&](Canvas& c) {
     draw_framed_paper(c, NIGHT_END_CARD);
-    card_words(state.fonts, &c, state.sheets.night_end, tally, show.standing, show.legend, tonight,
-               show.takings);
+    card_words(state.fonts, &c, state.sheets.night_end, tally, show.standing, show.legend,
+               tonight, show.takings);
   });
   const Rect next = rect_of(NIGHT_END_NEXT_BUTTON);
   const bool last_night = show.night >= show.nights_in_week;
