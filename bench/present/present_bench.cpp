@@ -158,8 +158,7 @@ struct Presenter {
       add(update_picture(shown, canvas, target, placement, first));
     } else {
       for (const Rect& r : changed->parts()) {
-        const PixelBox part{uint32_t(r.x), uint32_t(r.y), uint32_t(r.x + r.w), uint32_t(r.y + r.h)};
-        add(update_picture(shown, canvas, target, placement, false, part));
+        add(update_picture(shown, canvas, target, placement, false, pixel_box(r)));
       }
     }
     first = false;

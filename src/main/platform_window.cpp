@@ -101,11 +101,6 @@ std::optional<PixelBox> copy_to_surface(PlatformWindow& w, const Canvas& canvas,
   return PixelBox{0, 0, canvas.width, canvas.height};
 }
 
-PixelBox pixel_box(const Rect& r) {
-  const auto at = [](int64_t v) { return uint32_t(std::max<int64_t>(v, 0)); };
-  return {at(r.x), at(r.y), at(int64_t(r.x) + r.w), at(int64_t(r.y) + r.h)};
-}
-
 // Puts the canvas on screen. A new, resized or uncovered surface gets its bars
 // and the whole picture; otherwise only the pixels that changed since the
 // last present are copied and sent, looked for only in the parts `changed`

@@ -156,6 +156,11 @@ void paint_bars(const PixelTarget& target, const Placement& placement, uint32_t 
   }
 }
 
+PixelBox pixel_box(const Rect& r) {
+  const auto at = [](int64_t v) { return uint32_t(std::max<int64_t>(v, 0)); };
+  return {at(r.x), at(r.y), at(int64_t(r.x) + r.w), at(int64_t(r.y) + r.h)};
+}
+
 PixelBox take_changes(const PixelTarget& shown, const Canvas& canvas, const PixelBox& within) {
   if (shown.pixels == nullptr) return {};
   const uint32_t right = std::min({canvas.width, shown.width, within.right});

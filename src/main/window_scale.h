@@ -72,6 +72,10 @@ struct PixelBox {
 // Every pixel of a canvas.
 constexpr PixelBox WHOLE_CANVAS{0, 0, UINT32_MAX, UINT32_MAX};
 
+// A drawing rectangle as a box of canvas pixels (what lies left of or above
+// the canvas left out).
+PixelBox pixel_box(const Rect& rect);
+
 // Brings `shown`, canvas-sized pixels that hold the picture as last shown,
 // up to the canvas within `within` (the only part that may have changed):
 // only the spans of rows that differ are written. Returns the smallest box
