@@ -181,7 +181,7 @@ void compose_frame(RenderState& state, Canvas& canvas, const Show& show, const M
   observe_cues(state, show, now_ms, cues);
   KeptLayers& kept = state.kept;
   if (!kept.enabled || !kept.redraw_changes) {
-    kept.measured_before = false;
+    kept.measured_on = nullptr;
     kept.changed = {};
     kept.changed.add({0, 0, int32_t(canvas.width), int32_t(canvas.height)});
     draw_frame(state, canvas, show, menu, gesture, now_ms);

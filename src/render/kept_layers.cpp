@@ -515,9 +515,8 @@ const Patches& end_measuring(KeptLayers& kept, Canvas& canvas) {
   change.add_all(canvas.touched);
   change.add_all(kept.live_before);
   kept.live_before = canvas.touched;
-  const bool known = kept.measured_before && kept.canvas_seen == canvas.pixels.data();
-  kept.measured_before = true;
-  kept.canvas_seen = canvas.pixels.data();
+  const bool known = kept.measured_on == canvas.pixels.data();
+  kept.measured_on = canvas.pixels.data();
   const int64_t area = int64_t(canvas.width) * canvas.height;
   if (!known || change.area() * 1000 > area * MOST_PARTIAL_PER_MILLE) {
     change = {};

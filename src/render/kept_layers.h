@@ -210,8 +210,9 @@ struct KeptLayers {
   Patches changed;
   // The bookkeeping of redrawing changes.
   uint32_t frame = 0;
-  bool measured_before = false;  // the frame before was measured on this canvas
-  const uint32_t* canvas_seen = nullptr;
+  // The pixels of the canvas the frame before was measured on; null when it
+  // was not measured.
+  const uint32_t* measured_on = nullptr;
   Patches layer_changes;  // this frame's layers with new inputs, where they draw and drew
   Patches live_before;    // what the frame before drew outside any layer
   // The part of this frame the phase's sheet paints over opaquely once the
