@@ -139,6 +139,27 @@ int32_t fuse_end_x(const Show& show) {
 
 namespace {
 
+// The stage view drawn only where it shows: the floor band and the strip
+// below it, then the cellar's room, paint every row from the stage floor down
+// opaquely, so whatever the stage spills below (the footlights' light, a
+// cabbage rolling off) would only be painted over.
+void draw_stage_above_floor(RenderState& state, Canvas& canvas, const Show& show,
+                            const GestureState& gesture) {
+  const Rect part = canvas.clip;
+  const Rect above = {0, 0, int32_t(canvas.width), FLOOR_TOP};
+  const bool whole = part.w <= 0 || part.h <= 0;
+  if (!whole && !overlap(part, above)) return;
+  canvas.clip = above;
+  if (!whole) {
+    const int32_t x0 = std::max(part.x, above.x), y0 = std::max(part.y, above.y);
+    const int32_t x1 = std::min(part.x + part.w, above.x + above.w);
+    const int32_t y1 = std::min(part.y + part.h, above.y + above.h);
+    canvas.clip = {x0, y0, x1 - x0, y1 - y0};
+  }
+  draw_stage_view(state, canvas, show, gesture);
+  canvas.clip = part;
+}
+
 void draw_frame(RenderState& state, Canvas& canvas, const Show& show, const MenuState& menu,
                 const GestureState& gesture, uint64_t now_ms) {
   state.kept.covered = {};
@@ -149,7 +170,7 @@ void draw_frame(RenderState& state, Canvas& canvas, const Show& show, const Menu
   // Under the phase's sheet the scene need not be finished.
   state.kept.covered = state.kept.enabled ? sheet_over_scene(state, show) : Rect{};
   canvas.hidden = state.kept.covered;
-  draw_stage_view(state, canvas, show, gesture);
+  draw_stage_above_floor(state, canvas, show, gesture);
   const bool left_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorLeft);
   const bool right_open = trapdoor_open(state.memory, show, gesture, Station::TrapdoorRight);
   const int32_t x_end = fuse_end_x(show);

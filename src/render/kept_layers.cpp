@@ -570,30 +570,35 @@ void lay_out_lights(KeptLights& memo, const Canvas& canvas, std::span<const Stea
   memo.height = canvas.height;
 }
 
-// Row y of the lights, light by light: each kept where its part of the row
-// is as it was, lit afresh where not.
-void light_row(KeptLights& memo, Canvas& canvas, std::span<const SteadyLight> lights, int32_t y) {
+// The columns x0 <= x < x1 of row y of the lights, light by light: each kept
+// where its part of the row is as it was, lit afresh where not. A light's
+// pixels depend only on the pixel beneath, so notes updated over part of a
+// row stay true of it; a row not yet noted is noted only when lit whole.
+void light_row(KeptLights& memo, Canvas& canvas, std::span<const SteadyLight> lights, int32_t y,
+               int32_t x0, int32_t x1) {
   size_t at = 0, row_at = 0;  // where each light's notes start
   for (size_t k = 0; k < lights.size(); ++k) {
     const Rect& box = memo.boxes[k];
-    const size_t w = size_t(box.w);
-    if (y >= box.y && y < box.y + box.h) {
+    const int32_t from = std::max(box.x, x0), to = std::min(box.x + box.w, x1);
+    if (y >= box.y && y < box.y + box.h && from < to) {
       const size_t r = size_t(y - box.y);
-      uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(box.x);
-      uint32_t* beneath = memo.beneath.data() + at + r * w;
-      uint32_t* lit = memo.lit.data() + at + r * w;
+      const size_t w = size_t(to - from);
+      const size_t skip = size_t(from - box.x);
+      uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(from);
+      uint32_t* beneath = memo.beneath.data() + at + r * size_t(box.w) + skip;
+      uint32_t* lit = memo.lit.data() + at + r * size_t(box.w) + skip;
       uint8_t& noted = memo.noted[row_at + r];
       if (noted && std::memcmp(row, beneath, w * 4) == 0) {
         std::memcpy(row, lit, w * 4);
       } else {
         std::memcpy(beneath, row, w * 4);
         const SteadyLight& l = lights[k];
-        glow_within(canvas, {box.x, y, box.w, 1}, l.cx, l.cy, l.r, l.colour, l.strength);
+        glow_within(canvas, {from, y, to - from, 1}, l.cx, l.cy, l.r, l.colour, l.strength);
         std::memcpy(lit, row, w * 4);
-        noted = 1;
+        if (w == size_t(box.w)) noted = 1;
       }
     }
-    at += w * size_t(box.h);
+    at += size_t(box.w) * size_t(box.h);
     row_at += size_t(box.h);
   }
 }
@@ -614,30 +619,31 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
     measure_layer(kept, memo.place, canvas, true, LayerDrawing(plain));
     return;
   }
-  if (canvas.clip.w > 0) {
-    // A part of the frame: the notes are of whole rows.
-    plain(canvas);
-    return;
-  }
   if (memo.boxes.size() != lights.size() || memo.width != canvas.width ||
       memo.height != canvas.height) {
     lay_out_lights(memo, canvas, lights);
   }
+  // Within the part of the canvas drawn on, as the lights' glows would be clipped.
   const Rect& reach = memo.reach;
-  const size_t w = size_t(reach.w);
-  for (int32_t r = 0; r < reach.h; ++r) {
-    const int32_t y = reach.y + r;
-    uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(reach.x);
-    uint32_t* beneath = memo.row_beneath.data() + size_t(r) * w;
-    uint32_t* lit = memo.row_lit.data() + size_t(r) * w;
-    if (memo.row_noted[size_t(r)] && std::memcmp(row, beneath, w * 4) == 0) {
+  const Rect area = drawn_area(canvas);
+  const int32_t x0 = std::max(reach.x, area.x), x1 = std::min(reach.x + reach.w, area.x + area.w);
+  const int32_t y0 = std::max(reach.y, area.y), y1 = std::min(reach.y + reach.h, area.y + area.h);
+  if (x0 >= x1) return;
+  const size_t w = size_t(x1 - x0);
+  for (int32_t y = y0; y < y1; ++y) {
+    const size_t r = size_t(y - reach.y);
+    const size_t at = r * size_t(reach.w) + size_t(x0 - reach.x);
+    uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(x0);
+    uint32_t* beneath = memo.row_beneath.data() + at;
+    uint32_t* lit = memo.row_lit.data() + at;
+    if (memo.row_noted[r] && std::memcmp(row, beneath, w * 4) == 0) {
       std::memcpy(row, lit, w * 4);
       continue;
     }
     std::memcpy(beneath, row, w * 4);
-    auto relight = [&](Canvas& c) { light_row(memo, c, lights, y); };
+    auto relight = [&](Canvas& c) { light_row(memo, c, lights, y, x0, x1); };
     draw_unhidden(canvas, LayerDrawing(relight));
     std::memcpy(lit, row, w * 4);
-    memo.row_noted[size_t(r)] = 1;
+    if (w == size_t(reach.w)) memo.row_noted[r] = 1;
   }
 }

@@ -15,6 +15,7 @@
 #include "desk_gfx/pictures.h"
 #include "main/delivery/delivery.h"
 #include "render/frame.h"
+#include "render/kept_layers.h"
 #include "render/render_state.h"
 #include "sim/show.h"
 #include "text/font.h"
@@ -388,6 +389,43 @@ TEST_P(KeptFrames, MatchPlainFramesWithTheDeliveredFonts) {
   if (!fonts) GTEST_SKIP() << "no delivered fonts next to the program";
   TwinFrames twin{*fonts, PictureSet{}, GetParam()};
   a_week(twin, rig_texts);
+}
+
+// Steady lights kept over a scene that changes beneath them, drawn now whole,
+// now within a part of the canvas that cuts their rows short (as a frame
+// redrawn where it changed does): every frame the same as the glows drawn
+// plainly. The scene is black where it never changes, so notes of rows never
+// lit whole cannot pass for lit ones.
+TEST(KeptLights, MatchPlainGlowsDrawnWholeAndInParts) {
+  const SteadyLight lights[] = {{100.0f, 60.0f, 26.0f, 0xFFD27A, 0.18f},
+                                {131.0f, 60.0f, 26.0f, 0xFFD27A, 0.18f},
+                                {200.0f, 70.0f, 40.0f, 0xC0503A, 0.3f}};
+  struct Step {
+    Rect part;      // where the frame is drawn; empty for all of it
+    int32_t mover;  // the column of a figure crossing beneath the lights
+  };
+  const Step steps[] = {
+      {{110, 40, 60, 30}, 120},  // first drawn in part: no row is noted whole
+      {{}, 120},         {{}, 120},         {{110, 40, 60, 30}, 140},
+      {{110, 40, 60, 30}, 140}, {{}, 140},  {{90, 30, 40, 80}, 100},
+      {{150, 50, 100, 40}, 100}, {{}, 170},  {{}, 170},
+  };
+  KeptLayers kept;
+  Canvas fast = make_canvas();
+  Canvas plain = make_canvas();
+  int frame = 0;
+  for (const Step& step : steps) {
+    ++frame;
+    for (Canvas* c : {&fast, &plain}) {
+      c->clip = step.part;
+      fill_rect(*c, 0, 0, int32_t(c->width), int32_t(c->height), 0);
+      fill_rect(*c, 60, 50, 200, 12, 0x553322);  // a floor under the lights
+      fill_rect(*c, step.mover, 30, 14, 50, 0x2244AA);
+    }
+    draw_kept_lights(kept, KeptLightsId::Footlights, fast, lights);
+    for (const SteadyLight& l : lights) glow(plain, l.cx, l.cy, l.r, l.colour, l.strength);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "frame " << frame;
+  }
 }
 
 }  // namespace
