@@ -12,14 +12,25 @@
 
 namespace canvas_detail {
 
-// The inclusive box floor(c - r) .. ceil(c + r) on both axes, clipped.
+// The inclusive box floor(c - r) .. ceil(c + r) on both axes, clipped to
+// `area`, the canvas's drawable part (worked out once by callers that stamp
+// many discs).
+inline __attribute__((always_inline)) Box round_box(const Box& area, float cx, float cy, float rx,
+                                                   float ry) {
+  const int64_t x0 = std::max<int64_t>(trunc_i32(std::floor(cx - rx)), area.x0);
+  const int64_t y0 = std::max<int64_t>(trunc_i32(std::floor(cy - ry)), area.y0);
+  const int64_t x1 = std::min<int64_t>(int64_t(trunc_i32(std::ceil(cx + rx))) + 1, area.x1);
+  const int64_t y1 = std::min<int64_t>(int64_t(trunc_i32(std::ceil(cy + ry))) + 1, area.y1);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
+}
+
 inline Box round_box(const Canvas& canvas, float cx, float cy, float rx, float ry) {
-  return clip_inclusive(canvas, trunc_i32(std::floor(cx - rx)), trunc_i32(std::floor(cy - ry)),
-                        trunc_i32(std::ceil(cx + rx)), trunc_i32(std::ceil(cy + ry)));
+  return round_box(drawable(canvas), cx, cy, rx, ry);
 }
 
 // The pixel-centre offset i + 0.5 - c; exact for canvas columns and rows.
-inline float centre_offset(int32_t i, float c) {
+inline __attribute__((always_inline)) float centre_offset(int32_t i, float c) {
   return (float(i) + 0.5f) - c;
 }
 

@@ -9,8 +9,10 @@
 #include "render/canvas/canvas.h"
 #include "render/canvas/disc_rows.h"
 #include "render/canvas/pixel_math.h"
+#include "render/canvas/simd.h"
 
 using namespace canvas_detail;
+using namespace canvas_simd;
 
 namespace {
 
@@ -127,6 +129,80 @@ void stamp_discs(Canvas& canvas, const Stamps& line, int64_t first, int64_t last
   for (size_t r = 0; r < rows.size(); ++r) flush(int32_t(row0 + int64_t(r)), rows[r]);
 }
 
+// Discs up to this radius (the ink outlines, most strokes) are gathered as bits.
+constexpr float NARROW_RADIUS = 4.0f;
+
+// The discs of one small radius stamped at the points first..last of `line`,
+// gathered as bits: each disc tests every pixel of its box, eight columns at a
+// time, exactly as its rows are tested one by one, and sets the bits of those
+// inside; then each row's runs of set bits are filled once. A pixel is filled
+// exactly when some disc covers it, without a branch per disc and row.
+CANVAS_CLONES void stamp_narrow_discs(Canvas& canvas, const Stamps& line, int64_t first,
+                                      int64_t last, float radius, uint32_t colour) {
+  // Reused from call to call on each thread, like the polygon's crossings.
+  thread_local std::vector<uint64_t> bits;
+  const Box area = drawable(canvas);
+  if (area.empty()) return;
+  // The stamps move one way along each axis, so the ends' boxes bound them all.
+  const auto low = [&](float v) { return int64_t(trunc_i32(std::floor(v - radius))); };
+  const auto high = [&](float v) { return int64_t(trunc_i32(std::ceil(v + radius))) + 1; };
+  const float xa = line.x(int32_t(first)), xb = line.x(int32_t(last));
+  const float ya = line.y(int32_t(first)), yb = line.y(int32_t(last));
+  const int64_t col0 = std::max<int64_t>(std::min(low(xa), low(xb)), area.x0);
+  const int64_t col_end = std::min<int64_t>(std::max(high(xa), high(xb)), area.x1);
+  const int64_t row0 = std::max<int64_t>(std::min(low(ya), low(yb)), area.y0);
+  const int64_t row_end = std::min<int64_t>(std::max(high(ya), high(yb)), area.y1);
+  if (col0 >= col_end || row0 >= row_end) return;
+  // A spare word at the end of each row: a run always meets a clear bit.
+  const size_t words = size_t(col_end - col0 + 63) / 64 + 1;
+  bits.assign(words * size_t(row_end - row0), 0);
+
+  const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  const float r2 = radius * radius;
+  for (int64_t s = first; s <= last; ++s) {
+    const float px = line.x(int32_t(s)), py = line.y(int32_t(s));
+    const Box box = round_box(area, px, py, radius, radius);
+    for (int32_t c = box.x0; c < box.x1; c += 8) {
+      const F8 dx = ((splat(float(c)) + lanes) + 0.5f) - px;  // centre_offset, lane by lane
+      const F8 dx2 = dx * dx;
+      const uint32_t valid = box.x1 - c >= 8 ? 0xFFu : (1u << (box.x1 - c)) - 1u;
+      const size_t offset = size_t(c - col0);
+      const uint32_t shift = uint32_t(offset & 63);
+      for (int32_t j = box.y0; j < box.y1; ++j) {
+        const float dy = centre_offset(j, py);
+        const uint32_t inside = bits8(dx2 + splat(dy * dy) <= splat(r2)) & valid;
+        if (inside == 0) continue;
+        uint64_t* word = bits.data() + size_t(j - row0) * words + offset / 64;
+        word[0] |= uint64_t(inside) << shift;
+        if (shift > 56) word[1] |= uint64_t(inside) >> (64 - shift);
+      }
+    }
+  }
+
+  colour &= RGB_MASK;
+  for (int64_t j = row0; j < row_end; ++j) {
+    const uint64_t* row = bits.data() + size_t(j - row0) * words;
+    uint32_t* out = canvas.pixels.data() + size_t(j) * canvas.width + size_t(col0);
+    int64_t start = -1;  // where the run being read began
+    for (size_t w = 0; w < words; ++w) {
+      // Looking for a set bit outside a run, for a clear one inside it.
+      uint64_t v = start < 0 ? row[w] : ~row[w];
+      uint32_t from = 0;
+      for (uint64_t rest = v; rest != 0; rest = v & (~uint64_t(0) << from)) {
+        from = uint32_t(__builtin_ctzll(rest));
+        const int64_t at = int64_t(w * 64 + from);
+        if (start < 0) {
+          start = at;
+        } else {
+          fill_short(out + start, size_t(at - start), colour);
+          start = -1;
+        }
+        v = ~v;
+      }
+    }
+  }
+}
+
 // Stamps a disc of `radius` (thick) or a single pixel at the truncated point
 // (thin) at every point of `line`. Stamps that cannot reach the canvas are
 // skipped up front, so a line to a far-off point costs what its visible part
@@ -185,7 +261,12 @@ void stamp_along(Canvas& canvas, const Stamps& line, bool thick, float radius, u
   narrow_run(first, last, line.dy, -reach, float(usable_height(canvas)) + reach,
              [&](int32_t s) { return line.y(s); });
   if (thick) {
-    if (first <= last) stamp_discs(canvas, line, first, last, radius, colour);
+    if (first > last) return;
+    if (radius <= NARROW_RADIUS) {
+      stamp_narrow_discs(canvas, line, first, last, radius, colour);
+    } else {
+      stamp_discs(canvas, line, first, last, radius, colour);
+    }
     return;
   }
   for (int64_t s = first; s <= last; ++s) stamp(int32_t(s));

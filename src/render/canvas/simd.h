@@ -102,6 +102,13 @@ CANVAS_INLINE bool any8(I8 mask) {
   return (words[0] | words[1] | words[2] | words[3]) != 0;
 }
 
+// A comparison mask as eight bits, lane i as bit i.
+CANVAS_INLINE uint32_t bits8(I8 mask) {
+  const F8 m = (F8)mask;
+  return uint32_t(_mm_movemask_ps(__builtin_shufflevector(m, m, 0, 1, 2, 3))) |
+         uint32_t(_mm_movemask_ps(__builtin_shufflevector(m, m, 4, 5, 6, 7))) << 4;
+}
+
 // True when every lane of a comparison mask is set.
 CANVAS_INLINE bool all8(I8 mask) {
   uint64_t words[4];
