@@ -125,11 +125,16 @@ void draw_pixel_text(Canvas& canvas, std::string_view text, int32_t x, int32_t y
     for (int64_t c = 0; c < 5; ++c) {
       for (int64_t r = 0; r < 7; ++r) {
         if (!(glyph[c] >> r & 1)) continue;
+        // Dots stacked down a column meet edge to edge (while dots are drawn
+        // downwards): a run of them is one rectangle.
+        int64_t last = r;
+        while (u > 0 && last + 1 < 7 && (glyph[c] >> (last + 1) & 1)) ++last;
         const int64_t x0 = std::clamp<int64_t>(pen + c * d, -1, width);
         const int64_t y0 = std::clamp<int64_t>(int64_t(y) + (r + 1) * u, -1, height);
         const int64_t x1 = std::clamp<int64_t>(pen + (c + 1) * d, -1, width);
-        const int64_t y1 = std::clamp<int64_t>(int64_t(y) + (r + 2) * u, -1, height);
+        const int64_t y1 = std::clamp<int64_t>(int64_t(y) + (last + 2) * u, -1, height);
         fill_rect(canvas, int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0), colour);
+        r = last;
       }
     }
   }
