@@ -164,7 +164,8 @@ bool lit_run(const Light& g, int32_t x0, int32_t x1, float dy2, double reach, in
 // The light's constants as vectors.
 struct LightVectors {
   F8 cx, r, strength, red, green, blue;
-  bool capped;  // a strength above 1 can give weights above 1
+  bool capped;    // a strength above 1 can give weights above 1
+  int32_t width;  // the canvas's rows
 };
 
 // The weights of eight pixels at columns x on a row dy2 from the centre, all
@@ -189,6 +190,20 @@ CANVAS_INLINE void glow_run(uint32_t* row, uint32_t* twin, int32_t first, int32_
                             const LightVectors& v) {
   const F8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
   const size_t n = size_t(last - first) + 1;
+  if (n < 8 && v.width >= 8) {
+    // Eight pixels over the run, kept inside the row: the run's are blended,
+    // the others written back as they were.
+    const int32_t at = std::min(first, v.width - 8);
+    const F8 x = splat(float(at)) + lanes;
+    const F8 k = weights8(x, dy2, v);
+    const I8 in_run = (x >= float(first)) & (x <= float(last));
+    for (uint32_t* out : {row, twin}) {
+      if (!out) continue;
+      const U8 before = load8(out + at);
+      store8(out + at, select8(in_run, blend_pixels8(before, v.red, v.green, v.blue, k), before));
+    }
+    return;
+  }
   if (n < 8) {
     const F8 k = weights8(splat(float(first)) + lanes, dy2, v);
     for (uint32_t* out : {row, twin}) {
@@ -272,7 +287,8 @@ CANVAS_CLONES void glow_rows(const GlowArea& area) {
                           splat(float(red(g.colour))),
                           splat(float(green(g.colour))),
                           splat(float(blue(g.colour))),
-                          !(g.strength <= 1.0f)};
+                          !(g.strength <= 1.0f),
+                          int32_t(area.stride)};
   const int64_t centre = mirror_row(g.cy);
   const int64_t centre_column = mirror_row(g.cx);
   const Box& box = area.box;
