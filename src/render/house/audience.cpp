@@ -246,10 +246,38 @@ void draw_waving_arm(Canvas& canvas, const Spectator& s) {
   hand(canvas, x + 15.0f * l, y + 19.0f, 5.0f, 3.5f, ARM_SKIN);
 }
 
+// A tier's back wall, from its box's left edge and the tier's top, and its
+// lamp, on the wall.
+constexpr Rect TIER_WALL = {6, 0, 138, 92};
+constexpr int32_t TIER_LAMP_X = 75, TIER_LAMP_Y = 30;
+
+// The back wall with its lamp's light on it, as every tier shows it: the lamp
+// sits a whole number of pixels from the wall's corner in each, so its light
+// falls on the plain wall the same way. Lit once and copied.
+const Picture& lit_back_wall() {
+  static const Picture wall = [] {
+    Canvas lit = make_canvas(uint32_t(TIER_WALL.w), uint32_t(TIER_WALL.h));
+    fill_rect(lit, 0, 0, TIER_WALL.w, TIER_WALL.h, BACK_WALL);
+    glow(lit, float(TIER_LAMP_X - TIER_WALL.x), float(TIER_LAMP_Y - TIER_WALL.y), LAMP_RADIUS,
+         LAMP_GLOW, LAMP_STRENGTH);
+    Picture picture{{}, lit.width, lit.height};
+    picture.rgba.reserve(lit.pixels.size() * 4);
+    for (const uint32_t p : lit.pixels) {
+      picture.rgba.insert(picture.rgba.end(),
+                          {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(255)});
+    }
+    return picture;
+  }();
+  return wall;
+}
+
 void draw_tier(Canvas& canvas, const EventMemory& memory, const Show& show, int32_t bx,
                uint8_t first_seat, int32_t y0) {
-  fill_rect(canvas, bx + 6, y0, 138, 92, BACK_WALL);
-  glow(canvas, float(bx + 75), float(y0 + 30), LAMP_RADIUS, LAMP_GLOW, LAMP_STRENGTH);
+  // The wall lit as one copy, and the lamp's light beyond it where it reaches.
+  const Rect wall = {bx + TIER_WALL.x, y0 + TIER_WALL.y, TIER_WALL.w, TIER_WALL.h};
+  blit(canvas, lit_back_wall(), wall.x, wall.y, 1.0f, false);
+  glow_around(canvas, wall, float(bx + TIER_LAMP_X), float(y0 + TIER_LAMP_Y), LAMP_RADIUS,
+              LAMP_GLOW, LAMP_STRENGTH);
 
   std::array<Spectator, 3> row{};
   for (uint8_t i = 0; i < 3; ++i) {
