@@ -148,14 +148,9 @@ void draw_stage_above_floor(RenderState& state, Canvas& canvas, const Show& show
   const Rect part = canvas.clip;
   const Rect above = {0, 0, int32_t(canvas.width), FLOOR_TOP};
   const bool whole = part.w <= 0 || part.h <= 0;
-  if (!whole && !overlap(part, above)) return;
-  canvas.clip = above;
-  if (!whole) {
-    const int32_t x0 = std::max(part.x, above.x), y0 = std::max(part.y, above.y);
-    const int32_t x1 = std::min(part.x + part.w, above.x + above.w);
-    const int32_t y1 = std::min(part.y + part.h, above.y + above.h);
-    canvas.clip = {x0, y0, x1 - x0, y1 - y0};
-  }
+  const Rect drawn = whole ? above : intersection(part, above);
+  if (drawn.w <= 0) return;  // an empty clip would mean the whole canvas
+  canvas.clip = drawn;
   draw_stage_view(state, canvas, show, gesture);
   canvas.clip = part;
 }

@@ -625,12 +625,10 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
   }
   // Within the part of the canvas drawn on, as the lights' glows would be clipped.
   const Rect& reach = memo.reach;
-  const Rect area = drawn_area(canvas);
-  const int32_t x0 = std::max(reach.x, area.x), x1 = std::min(reach.x + reach.w, area.x + area.w);
-  const int32_t y0 = std::max(reach.y, area.y), y1 = std::min(reach.y + reach.h, area.y + area.h);
-  if (x0 >= x1) return;
-  const size_t w = size_t(x1 - x0);
-  for (int32_t y = y0; y < y1; ++y) {
+  const Rect lit_now = intersection(reach, drawn_area(canvas));
+  const int32_t x0 = lit_now.x, x1 = lit_now.x + lit_now.w;
+  const size_t w = size_t(lit_now.w);
+  for (int32_t y = lit_now.y; y < lit_now.y + lit_now.h; ++y) {
     const size_t r = size_t(y - reach.y);
     const size_t at = r * size_t(reach.w) + size_t(x0 - reach.x);
     uint32_t* row = canvas.pixels.data() + size_t(y) * canvas.width + size_t(x0);

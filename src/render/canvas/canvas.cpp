@@ -25,6 +25,14 @@ bool overlap(const Rect& a, const Rect& b) {
          b.y < int64_t(a.y) + a.h;
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+  if (!overlap(a, b)) return {};
+  const int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int64_t x1 = std::min(int64_t(a.x) + a.w, int64_t(b.x) + b.w);
+  const int64_t y1 = std::min(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
+  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+}
+
 namespace {
 
 // The smallest rectangle holding both (an empty one holds nothing).

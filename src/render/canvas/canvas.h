@@ -26,9 +26,11 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// Whether `inner` lies wholly inside `outer`, and whether two rectangles share a pixel.
+// Whether `inner` lies wholly inside `outer`, and whether two rectangles share a
+// pixel; the pixels they share (empty, all zero, when none).
 bool contains(const Rect& outer, const Rect& inner);
 bool overlap(const Rect& a, const Rect& b);
+Rect intersection(const Rect& a, const Rect& b);
 
 // A part of a canvas as a few rectangles that never overlap: where a frame
 // changed. A rectangle added is merged with those it overlaps, or lies close
