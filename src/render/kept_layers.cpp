@@ -534,19 +534,21 @@ void finish_kept_frame(KeptLayers& kept) {
 
 namespace {
 
-// Each light's box as glow takes it, clipped to the canvas, and room for the notes.
-void lay_out_lights(KeptLights& memo, const Canvas& canvas, std::span<const SteadyLight> lights) {
-  const auto clip = [](int64_t v, uint32_t most) {
-    return int32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
+// Each light's box as glow takes it, clipped to `area`, and room for the notes.
+void lay_out_lights(KeptLights& memo, const Canvas& canvas, std::span<const SteadyLight> lights,
+                    const Rect& area) {
+  const auto clip = [](int64_t v, int32_t least, int32_t most) {
+    return int32_t(std::clamp<int64_t>(v, least, most));
   };
+  memo.area = area;
   memo.boxes.clear();
   size_t pixels = 0, rows = 0;
   int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = 0, y1 = 0;
   for (const SteadyLight& l : lights) {
-    const int32_t left = clip(trunc_i32(l.cx - l.r), canvas.width);
-    const int32_t top = clip(trunc_i32(l.cy - l.r), canvas.height);
-    const int32_t right = clip(int64_t(trunc_i32(l.cx + l.r)) + 1, canvas.width);
-    const int32_t bottom = clip(int64_t(trunc_i32(l.cy + l.r)) + 1, canvas.height);
+    const int32_t left = clip(trunc_i32(l.cx - l.r), area.x, area.x + area.w);
+    const int32_t top = clip(trunc_i32(l.cy - l.r), area.y, area.y + area.h);
+    const int32_t right = clip(int64_t(trunc_i32(l.cx + l.r)) + 1, area.x, area.x + area.w);
+    const int32_t bottom = clip(int64_t(trunc_i32(l.cy + l.r)) + 1, area.y, area.y + area.h);
     const Rect box =
         left < right && top < bottom ? Rect{left, top, right - left, bottom - top} : Rect{};
     memo.boxes.push_back(box);
@@ -619,13 +621,18 @@ void draw_kept_lights(KeptLayers& kept, KeptLightsId id, Canvas& canvas,
     measure_layer(kept, memo.place, canvas, true, LayerDrawing(plain));
     return;
   }
-  if (memo.boxes.size() != lights.size() || memo.width != canvas.width ||
-      memo.height != canvas.height) {
-    lay_out_lights(memo, canvas, lights);
+  // Within the part of the canvas drawn on, as the lights' glows would be
+  // clipped; the notes grow to cover each part drawn on (the first frame
+  // is drawn whole, so they are laid out once).
+  const Rect area = drawn_area(canvas);
+  const bool same_canvas = memo.width == canvas.width && memo.height == canvas.height;
+  if (memo.boxes.size() != lights.size() || !same_canvas) {
+    lay_out_lights(memo, canvas, lights, area);
+  } else if (!contains(memo.area, area)) {
+    lay_out_lights(memo, canvas, lights, bounding_box(memo.area, area));
   }
-  // Within the part of the canvas drawn on, as the lights' glows would be clipped.
   const Rect& reach = memo.reach;
-  const Rect lit_now = intersection(reach, drawn_area(canvas));
+  const Rect lit_now = intersection(reach, area);
   const int32_t x0 = lit_now.x, x1 = lit_now.x + lit_now.w;
   const size_t w = size_t(lit_now.w);
   for (int32_t y = lit_now.y; y < lit_now.y + lit_now.h; ++y) {

@@ -167,9 +167,12 @@ struct SteadyLight {
 // are as they were is copied whole; in a row that changed, each light keeps
 // what lay beneath its part of the row and what it made of it, and only the
 // lights whose part changed are lit afresh (a figure walking past relights
-// only the rows and lights it crosses).
+// only the rows and lights it crosses). Notes are kept only over the part of
+// the canvas the lights have been drawn on (the stage above its floor, for
+// the footlights).
 struct KeptLights {
-  std::vector<Rect> boxes;  // each light's reach on the canvas
+  Rect area;                // the part of the canvas the notes cover
+  std::vector<Rect> boxes;  // each light's reach on the canvas, within the area
   Rect reach;               // all of them
   // Row by row over the reach, then light by light, row by row over its box:
   // what lay beneath, and what the lights made of it.

@@ -33,6 +33,13 @@ Rect intersection(const Rect& a, const Rect& b) {
   return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
 }
 
+Rect bounding_box(const Rect& a, const Rect& b) {
+  const int64_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int64_t x1 = std::max(int64_t(a.x) + a.w, int64_t(b.x) + b.w);
+  const int64_t y1 = std::max(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
+  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+}
+
 namespace {
 
 // The smallest rectangle holding both (an empty one holds nothing).

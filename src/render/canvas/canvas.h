@@ -27,10 +27,12 @@ struct Rect {
 };
 
 // Whether `inner` lies wholly inside `outer`, and whether two rectangles share a
-// pixel; the pixels they share (empty, all zero, when none).
+// pixel; the pixels they share (empty, all zero, when none), and the smallest
+// rectangle holding both.
 bool contains(const Rect& outer, const Rect& inner);
 bool overlap(const Rect& a, const Rect& b);
 Rect intersection(const Rect& a, const Rect& b);
+Rect bounding_box(const Rect& a, const Rect& b);
 
 // A part of a canvas as a few rectangles that never overlap: where a frame
 // changed. A rectangle added is merged with those it overlaps, or lies close
