@@ -166,11 +166,6 @@ __attribute__((target("avx2"))) void blit_rows_unit_avx2(const BlitRows& b) {
   }
 }
 
-bool cpu_has_avx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // v / 255 for 0 <= v <= 255 * 255, exactly, without a division.
 uint32_t div255(uint32_t v) {
   return (v * 0x8081u) >> 23;

@@ -6,6 +6,11 @@
 
 #include "render/canvas/pixel_math.h"
 
+bool canvas_detail::cpu_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
 Canvas make_canvas(uint32_t width, uint32_t height) {
   Canvas canvas;
   canvas.pixels.assign(size_t(width) * height, 0);

@@ -105,6 +105,10 @@ inline bool hidden(const Canvas& canvas, const Box& box) {
          int64_t(box.x1) <= int64_t(h.x) + h.w && int64_t(box.y1) <= int64_t(h.y) + h.h;
 }
 
+// Whether the processor has AVX2, for the few loops written with its
+// instructions outright (beside a plain twin for processors without).
+bool cpu_has_avx2();
+
 // Notes a box (clipped here to the canvas) as touched by a measured primitive.
 void note_touched(Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 

@@ -159,6 +159,67 @@ CANVAS_CLONES void blend_rows_linear(const Rows& rows, const LinearBlend* fits) 
   }
 }
 
+// The same fit in sixteen-bit lanes, eight pixels (their B, G, R and top
+// bytes) in two registers, with no 32-bit multiply: P * a splits into its high
+// and low halves, and the low half plus b's low half carries one into the high
+// half when it reaches 65536, so (P * a + b) >> 16 is hi + (b >> 16) + carry.
+// The top byte's words have a = b = 0 and come out as -1, which the pack to
+// bytes saturates to 0.
+// Sixteen words holding one value for each of four pixels' B, G, R and top bytes.
+__attribute__((target("avx2"))) __m256i per_pixel_words(uint32_t red, uint32_t green,
+                                                        uint32_t blue) {
+  uint16_t words[16];
+  for (size_t i = 0; i < 16; i += 4) {
+    words[i] = uint16_t(blue);
+    words[i + 1] = uint16_t(green);
+    words[i + 2] = uint16_t(red);
+    words[i + 3] = 0;
+  }
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+}
+
+// (P * a + b) >> 16 for each word P: hi + (b >> 16) + carry (see below).
+__attribute__((target("avx2"), always_inline)) inline __m256i linear_words(
+    __m256i p, __m256i a, __m256i no_carry_below, __m256i high_b) {
+  const __m256i hi = _mm256_mulhi_epu16(p, a);
+  const __m256i lo = _mm256_mullo_epi16(p, a);
+  const __m256i no_carry =
+      _mm256_cmpeq_epi16(_mm256_subs_epu16(lo, no_carry_below), _mm256_setzero_si256());
+  return _mm256_add_epi16(_mm256_add_epi16(hi, high_b), no_carry);
+}
+
+// The same fit in sixteen-bit lanes, eight pixels (their B, G, R and top
+// bytes) in two registers, with no 32-bit multiply: P * a splits into its high
+// and low halves, and the low half plus b's low half carries one into the high
+// half when it reaches 65536, so (P * a + b) >> 16 is hi + (b >> 16) + carry.
+// The top byte's words have a = b = 0 and come out as -1, which the pack to
+// bytes saturates to 0.
+__attribute__((target("avx2"))) void blend_rows_linear_avx2(const Rows& rows,
+                                                             const LinearBlend* fits) {
+  const LinearBlend &r = fits[0], &g = fits[1], &b = fits[2];
+  const __m256i a = per_pixel_words(r.a, g.a, b.a);
+  // lo + (b & 0xFFFF) carries when lo > 0xFFFF - (b & 0xFFFF); the top byte never does.
+  const __m256i no_carry_below = per_pixel_words(~r.b, ~g.b, ~b.b);
+  // The carry is added as one plus a no-carry mask (-1 or 0).
+  const __m256i high_b = per_pixel_words((r.b >> 16) + 1, (g.b >> 16) + 1, (b.b >> 16) + 1);
+  const __m256i zero = _mm256_setzero_si256();
+  uint32_t* out = rows.first;
+  for (size_t row = 0; row < rows.count; ++row, out += rows.stride) {
+    size_t i = 0;
+    for (; i + 8 <= rows.span; i += 8) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+      const __m256i low = linear_words(_mm256_unpacklo_epi8(p, zero), a, no_carry_below, high_b);
+      const __m256i high = linear_words(_mm256_unpackhi_epi8(p, zero), a, no_carry_below, high_b);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    for (; i < rows.span; ++i) {
+      const uint32_t p = out[i];
+      out[i] = pack((red(p) * r.a + r.b) >> 16, (green(p) * g.a + g.b) >> 16,
+                    (blue(p) * b.a + b.b) >> 16);
+    }
+  }
+}
+
 }  // namespace
 
 void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
@@ -177,7 +238,9 @@ void blend_rect(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint
   const bool linear =
       rows.span * rows.count >= LINEAR_MIN_PIXELS && fit_channel(red(colour), k, fits[0]) &&
       fit_channel(green(colour), k, fits[1]) && fit_channel(blue(colour), k, fits[2]);
-  if (linear) {
+  if (linear && cpu_has_avx2()) {
+    blend_rows_linear_avx2(rows, fits);
+  } else if (linear) {
     blend_rows_linear(rows, fits);
   } else {
     blend_rows(rows, colour, k);
