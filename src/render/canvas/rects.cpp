@@ -134,6 +134,12 @@ bool fit_channel(uint32_t c, float k, LinearBlend& fit) {
   return false;
 }
 
+// One pixel by the fit, for the last few of a row.
+CANVAS_INLINE uint32_t linear_pixel(uint32_t p, const LinearBlend* fits) {
+  return pack((red(p) * fits[0].a + fits[0].b) >> 16, (green(p) * fits[1].a + fits[1].b) >> 16,
+              (blue(p) * fits[2].a + fits[2].b) >> 16);
+}
+
 // (P * a + b) stays below 2^24, so the three results drop into place with a
 // mask or a shift: red is x & 0xFFFF0000, green (x >> 8) & 0xFF00, blue x >> 16.
 CANVAS_CLONES void blend_rows_linear(const Rows& rows, const LinearBlend* fits) {
@@ -150,21 +156,10 @@ CANVAS_CLONES void blend_rows_linear(const Rows& rows, const LinearBlend* fits) 
       const U8 b = ((p & 0xFF) * ab + bb) >> 16;
       store8(out + i, r | g | b);
     }
-    for (; i < rows.span; ++i) {
-      const uint32_t p = out[i];
-      out[i] =
-          pack((red(p) * fits[0].a + fits[0].b) >> 16, (green(p) * fits[1].a + fits[1].b) >> 16,
-               (blue(p) * fits[2].a + fits[2].b) >> 16);
-    }
+    for (; i < rows.span; ++i) out[i] = linear_pixel(out[i], fits);
   }
 }
 
-// The same fit in sixteen-bit lanes, eight pixels (their B, G, R and top
-// bytes) in two registers, with no 32-bit multiply: P * a splits into its high
-// and low halves, and the low half plus b's low half carries one into the high
-// half when it reaches 65536, so (P * a + b) >> 16 is hi + (b >> 16) + carry.
-// The top byte's words have a = b = 0 and come out as -1, which the pack to
-// bytes saturates to 0.
 // Sixteen words holding one value for each of four pixels' B, G, R and top bytes.
 __attribute__((target("avx2"))) __m256i per_pixel_words(uint32_t red, uint32_t green,
                                                         uint32_t blue) {
@@ -178,7 +173,7 @@ __attribute__((target("avx2"))) __m256i per_pixel_words(uint32_t red, uint32_t g
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
 }
 
-// (P * a + b) >> 16 for each word P: hi + (b >> 16) + carry (see below).
+// (P * a + b) >> 16 for each word P: hi + (b >> 16) + carry (see blend_rows_linear_avx2).
 __attribute__((target("avx2"), always_inline)) inline __m256i linear_words(
     __m256i p, __m256i a, __m256i no_carry_below, __m256i high_b) {
   const __m256i hi = _mm256_mulhi_epu16(p, a);
@@ -212,11 +207,7 @@ __attribute__((target("avx2"))) void blend_rows_linear_avx2(const Rows& rows,
       const __m256i high = linear_words(_mm256_unpackhi_epi8(p, zero), a, no_carry_below, high_b);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
     }
-    for (; i < rows.span; ++i) {
-      const uint32_t p = out[i];
-      out[i] = pack((red(p) * r.a + r.b) >> 16, (green(p) * g.a + g.b) >> 16,
-                    (blue(p) * b.a + b.b) >> 16);
-    }
+    for (; i < rows.span; ++i) out[i] = linear_pixel(out[i], fits);
   }
 }
 
