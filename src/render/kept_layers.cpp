@@ -177,17 +177,13 @@ struct Bounds {
   }
 };
 
-Bounds bounds_of(const Rect& r, const Canvas& canvas) {
-  const auto clip = [](int64_t v, uint32_t most) {
-    return uint32_t(std::clamp<int64_t>(v, 0, int64_t(most)));
-  };
-  const Bounds b{clip(r.x, canvas.width), clip(r.y, canvas.height),
-                 clip(int64_t(r.x) + r.w, canvas.width), clip(int64_t(r.y) + r.h, canvas.height)};
-  return b.empty() ? Bounds{} : b;
-}
-
 Rect whole(const Canvas& canvas) {
   return {0, 0, int32_t(canvas.width), int32_t(canvas.height)};
+}
+
+Bounds bounds_of(const Rect& r, const Canvas& canvas) {
+  const Rect c = intersection(r, whole(canvas));
+  return {uint32_t(c.x), uint32_t(c.y), uint32_t(c.x + c.w), uint32_t(c.y + c.h)};
 }
 
 // The part of the canvas this frame draws on: its clip, or all of it.

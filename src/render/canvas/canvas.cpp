@@ -39,16 +39,6 @@ Rect intersection(const Rect& a, const Rect& b) {
 }
 
 Rect bounding_box(const Rect& a, const Rect& b) {
-  const int64_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int64_t x1 = std::max(int64_t(a.x) + a.w, int64_t(b.x) + b.w);
-  const int64_t y1 = std::max(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
-  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
-}
-
-namespace {
-
-// The smallest rectangle holding both (an empty one holds nothing).
-Rect united(const Rect& a, const Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b.w > 0 && b.h > 0 ? b : Rect{};
   if (b.w <= 0 || b.h <= 0) return a;
   const int64_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -56,6 +46,8 @@ Rect united(const Rect& a, const Rect& b) {
   const int64_t y1 = std::max(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
   return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
 }
+
+namespace {
 
 int64_t area_of(const Rect& r) {
   return int64_t(r.w) * r.h;
@@ -65,7 +57,7 @@ int64_t area_of(const Rect& r) {
 // they cover: a redrawn part costs a pass over the whole drawing.
 bool worth_merging(const Rect& a, const Rect& b) {
   const int64_t both = area_of(a) + area_of(b);
-  return overlap(a, b) || area_of(united(a, b)) * 4 <= both * 5;
+  return overlap(a, b) || area_of(bounding_box(a, b)) * 4 <= both * 5;
 }
 
 }  // namespace
@@ -82,7 +74,7 @@ void Patches::add(const Rect& added) {
     merged = false;
     for (uint8_t i = 0; i < count; ++i) {
       if (!worth_merging(rects[i], r)) continue;
-      r = united(rects[i], r);
+      r = bounding_box(rects[i], r);
       rects[i] = rects[--count];
       merged = true;
       break;
@@ -96,13 +88,13 @@ void Patches::add(const Rect& added) {
   uint8_t best = 0;
   int64_t growth = INT64_MAX;
   for (uint8_t i = 0; i < count; ++i) {
-    const int64_t g = area_of(united(rects[i], r)) - area_of(rects[i]) - area_of(r);
+    const int64_t g = area_of(bounding_box(rects[i], r)) - area_of(rects[i]) - area_of(r);
     if (g < growth) {
       growth = g;
       best = i;
     }
   }
-  const Rect joined = united(rects[best], r);
+  const Rect joined = bounding_box(rects[best], r);
   rects[best] = rects[--count];
   add(joined);
 }

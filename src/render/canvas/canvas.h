@@ -28,7 +28,7 @@ struct Rect {
 
 // Whether `inner` lies wholly inside `outer`, and whether two rectangles share a
 // pixel; the pixels they share (empty, all zero, when none), and the smallest
-// rectangle holding both.
+// rectangle holding both (an empty one holds nothing).
 bool contains(const Rect& outer, const Rect& inner);
 bool overlap(const Rect& a, const Rect& b);
 Rect intersection(const Rect& a, const Rect& b);
