@@ -40,8 +40,8 @@ int64_t ceil_div(int64_t a, int64_t b) {
 
 // The atlas indices first <= i < last whose s-wide blocks starting at
 // origin + s * i overlap lo .. hi - 1.
-void visible_range(int64_t origin, int64_t s, int64_t count, int64_t lo, int64_t hi, int64_t& first,
-                   int64_t& last) {
+void visible_range(int64_t origin, int64_t s, int64_t count, int64_t lo, int64_t hi,
+                   int64_t& first, int64_t& last) {
   first = std::max<int64_t>(0, floor_div(lo - origin, s));
   last = std::min<int64_t>(count, ceil_div(hi - origin, s));
 }
